@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class MessageBox;
+
+// The project description file, kept in the base directory.
+inline const QString projectDescriptionFileName = QStringLiteral("Zembrik.vbp");
+
+struct AboutContent {
+    QString text;  // each version line followed by LF CR
+    QString title; // "This Software " and the last title line, or ""
+};
+
+// Picks the version lines out of the project description. Each line is tested
+// for every key, anywhere in the line and case-sensitively, and is used whole:
+// a line holding two version keys is added twice.
+AboutContent aboutContent(const QStringList& lines);
+
+// Shows the About box built from the project description in baseDirectory.
+void showAbout(const QString& baseDirectory, MessageBox& messages);

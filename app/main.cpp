@@ -1,0 +1,18 @@
+#include "app/program_windows.h"
+#include "main_window/directory_transfer.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/save_dialog.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Zembrik Transfer");
+    QtMessageBox messages;
+    QtSaveDialog saveDialog("Save All Files List");
+    SystemClock clock;
+    ProgramWindows windows(messages, saveDialog, clock);
+    windows.mainWindow().show();
+    return QApplication::exec();
+}

@@ -1,0 +1,46 @@
+#include "help/directory_list_help.h"
+
+#include "help/help_text.h"
+#include "platform/app_icon.h"
+#include "platform/clickable_label.h"
+#include "platform/fonts.h"
+#include "platform/list_box.h"
+#include "platform/twips.h"
+
+DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , baseDirectory(std::move(baseDirectory)) {
+    setObjectName("DirectoryListHelp");
+    setWindowTitle("Directory Transfer Help");
+    setWindowIcon(appIcon());
+    setFixedSize(twipsSize(9870, 5505));
+    setFont(designFont());
+
+    lstHelp = new ListBox(this);
+    lstHelp->setObjectName("lstHelp");
+    lstHelp->setGeometry(twipsRect(240, 480, 9375, 4545));
+    lstHelp->setFont(fixedPitchFont());
+    lstHelp->setAccessibleName(windowTitle());
+
+    EditHelp = new ClickableLabel("Edit Help", this);
+    EditHelp->setObjectName("EditHelp");
+    EditHelp->setGeometry(twipsRect(240, 5160, 855, 255));
+    EditHelp->setAlignment(Qt::AlignCenter);
+    EditHelp->setAutoFillBackground(true);
+    QPalette colours = EditHelp->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
+    colours.setColor(QPalette::WindowText, Qt::white);
+    EditHelp->setPalette(colours);
+    QFont bold = designFont();
+    bold.setBold(true);
+    EditHelp->setFont(bold);
+    connect(EditHelp, &ClickableLabel::clicked, this, &DirectoryListHelp::editRequested);
+
+    setTabOrder(lstHelp, EditHelp);
+}
+
+void DirectoryListHelp::activate() {
+    lstHelp->clear();
+    lstHelp->addItems(readHelpLines(helpFilePath(baseDirectory())));
+}

@@ -1,0 +1,160 @@
+#include "main_window/directory_transfer.h"
+
+#include "main_window/list_file.h"
+#include "main_window/transfer.h"
+#include "platform/app_icon.h"
+#include "platform/directory_tree.h"
+#include "platform/file_list_box.h"
+#include "platform/fonts.h"
+#include "platform/list_box.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+
+DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialog, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , messages(messages)
+    , saveDialog(saveDialog) {
+    setObjectName("DirectoryTransfer");
+    setWindowTitle("Zembrik Transfer");
+    setWindowIcon(appIcon());
+    createControls();
+    createMenus();
+    setKeyboardOrder();
+    connect(Dir1, &DirectoryTree::directoryClicked, this, &DirectoryTransfer::transferDirectory);
+}
+
+void DirectoryTransfer::createControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(twipsSize(11085, 5265));
+    client->setFont(designFont());
+    setCentralWidget(client);
+
+    Label5 = addLabel("Label5", "File Extension To Transfer to All Files List or blank for all ",
+                      twipsRect(120, 120, 4215, 195));
+    txtExt = new QLineEdit(client);
+    txtExt->setObjectName("txtExt");
+    txtExt->setGeometry(twipsRect(4320, 120, 735, 285));
+    txtExt->setAccessibleName(Label5->text().trimmed());
+    Label5->setBuddy(txtExt);
+    ChkAddFiles =
+        addCheckBox("ChkAddFiles", "Do Not Add More Files", twipsRect(5400, 120, 1935, 195));
+    chkNoDirectories = addCheckBox("chkNoDirectories", "Do Not Include Directories",
+                                   twipsRect(7680, 120, 2175, 195));
+
+    Label2 = addLabel("Label2", "Directory Path", twipsRect(120, 480, 1335, 255));
+    Label3 = addLabel("Label3", "Selected Directory Files", twipsRect(3720, 480, 1815, 255));
+    Label1 = addLabel("Label1", "All Files List", twipsRect(7320, 480, 1095, 255));
+
+    Dir1 = new DirectoryTree(client);
+    Dir1->setObjectName("Dir1");
+    Dir1->setGeometry(twipsRect(120, 720, 3500, 4365));
+    File1 = new FileListBox(client);
+    File1->setObjectName("File1");
+    File1->setGeometry(twipsRect(3720, 720, 3500, 4380));
+    lstAllFiles = new ListBox(client);
+    lstAllFiles->setObjectName("lstAllFiles");
+    lstAllFiles->setGeometry(twipsRect(7320, 720, 3500, 4350));
+    for (auto [list, heading] :
+         {std::pair<QWidget*, QLabel*>{Dir1, Label2}, {File1, Label3}, {lstAllFiles, Label1}}) {
+        list->setAccessibleName(heading->text());
+        heading->setBuddy(list);
+    }
+
+    // Captions are used as they stand; where the font in use needs more room
+    // than the window was laid out for, the controls grow instead of cutting them.
+    fitCaptionsInRow({Label5, txtExt, ChkAddFiles, chkNoDirectories});
+    fitCaptionsInRow({Label3});
+
+    // Holds the base directory; it lies below the client area and is never seen.
+    txtThisPath = new QLineEdit("Text1", client);
+    txtThisPath->setObjectName("txtThisPath");
+    txtThisPath->setGeometry(twipsRect(2760, 5640, 615, 375));
+    txtThisPath->hide();
+}
+
+QLabel* DirectoryTransfer::addLabel(const char* name, const QString& caption, const QRect& place) {
+    auto* label = new QLabel(caption, centralWidget());
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& caption,
+                                          const QRect& place) {
+    auto* box = new QCheckBox(caption, centralWidget());
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setLayoutDirection(Qt::RightToLeft); // caption on the left of the box
+    box->setAccessibleName(caption);
+    return box;
+}
+
+void DirectoryTransfer::createMenus() {
+    const auto addCommand = [this](const char* name, const QString& caption, auto handler) {
+        QAction* action = menuBar()->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addCommand("mnuTransferDirectoryListing", "Save All Files List",
+               &DirectoryTransfer::saveAllFilesList);
+    addCommand("mnuClearAllFilesList", "Clear All Files List",
+               &DirectoryTransfer::clearAllFilesList);
+    addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested);
+    addCommand("mnuAbout", "About", &DirectoryTransfer::aboutRequested);
+}
+
+void DirectoryTransfer::setKeyboardOrder() {
+    // Labels take no focus; txtThisPath is hidden, so it never does either.
+    const QList<QWidget*> order{File1, Dir1, lstAllFiles, ChkAddFiles, txtExt, chkNoDirectories};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    File1->setFocus();
+}
+
+QString DirectoryTransfer::baseDirectory() const {
+    return txtThisPath->text();
+}
+
+void DirectoryTransfer::activate() {
+    txtThisPath->setText(Dir1->path());
+    Dir1->setPath(QString());
+    File1->setPath(Dir1->currentDirectory());
+    lstAllFiles->refresh();
+}
+
+void DirectoryTransfer::transferDirectory(const QString& directory) {
+    QString error;
+    const bool readable = File1->setPath(directory, &error);
+    File1->refresh();
+    txtExt->update();
+    if (!readable) {
+        messages.show(QString("The directory \"%1\" cannot be read: %2").arg(directory, error));
+        return;
+    }
+    if (ChkAddFiles->checkState() != Qt::Unchecked)
+        return;
+    const TransferSettings settings{.includeDirectory =
+                                        chkNoDirectories->checkState() == Qt::Unchecked,
+                                    .extension = txtExt->text()};
+    const TransferEntries entries =
+        chooseTransferEntries(File1->path(), File1->entries(), settings);
+    lstAllFiles->addItems(entries.lines);
+    if (lstAllFiles->listCount() > 0)
+        lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
+    if (entries.namesWithLineBreaks > 0)
+        messages.show(lineBreakNamesMessage(entries.namesWithLineBreaks));
+}
+
+void DirectoryTransfer::saveAllFilesList() {
+    ::saveAllFilesList(lstAllFiles->entries(), saveDialog, messages);
+}
+
+void DirectoryTransfer::clearAllFilesList() {
+    lstAllFiles->clear();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QMainWindow>
+
+class DirectoryTree;
+class FileListBox;
+class ListBox;
+class MessageBox;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class SaveDialog;
+
+// The main window: browse the directory tree, transfer directories and their
+// file names into the All Files List, and save or clear that list.
+class DirectoryTransfer : public QMainWindow {
+    Q_OBJECT
+
+public:
+    DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialog, QWidget* parent = nullptr);
+
+    // The directory in which the help text and the project description are kept.
+    QString baseDirectory() const;
+    // Runs each time the window becomes the program's active window.
+    void activate();
+
+signals:
+    void helpRequested();
+    void aboutRequested();
+
+private:
+    void createControls();
+    void createMenus();
+    void setKeyboardOrder();
+    QLabel* addLabel(const char* name, const QString& caption, const QRect& place);
+    QCheckBox* addCheckBox(const char* name, const QString& caption, const QRect& place);
+
+    void transferDirectory(const QString& directory);
+    void saveAllFilesList();
+    void clearAllFilesList();
+
+    MessageBox& messages;
+    SaveDialog& saveDialog;
+
+    QLabel* Label5 = nullptr;
+    QLineEdit* txtExt = nullptr;
+    QCheckBox* ChkAddFiles = nullptr;
+    QCheckBox* chkNoDirectories = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label1 = nullptr;
+    DirectoryTree* Dir1 = nullptr;
+    FileListBox* File1 = nullptr;
+    ListBox* lstAllFiles = nullptr;
+    QLineEdit* txtThisPath = nullptr;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class MessageBox;
+class SaveDialog;
+
+// The name the list file is expected to have; any other asks first.
+inline const QString expectedListFileName = QStringLiteral("FileList.txt");
+
+// True when the chosen path does not end in the expected name (exact case).
+bool needsFileNameQuestion(const QString& path);
+
+// Saves the All Files List: the save dialog offers the expected name, another
+// name must be confirmed, then every entry is written one per line. A failure
+// to write is reported, and leaves any earlier file of that name intact.
+void saveAllFilesList(const QStringList& entries, SaveDialog& dialog, MessageBox& messages);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+class QWindow;
+
+// Decides when a window of the program is activated: when it becomes the active
+// window coming from another of the program's tracked windows, and at its first
+// showing, even where the window system gives it no focus. Focus coming back from another
+// application, or from one of the program's own message boxes and dialogs, is no activation.
+class ActivationTracker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ActivationTracker(QObject* parent = nullptr);
+
+    void track(QWidget* window, std::function<void()> activate);
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusWindowChanged(QWindow* focused);
+    void enter(QWidget* window);
+
+    struct Tracked {
+        QPointer<QWidget> window;
+        std::function<void()> activate;
+    };
+    QList<Tracked> windows;
+    QPointer<QWidget> lastActive;
+};
+
+// Shows a window modeless, or brings it to the front when it is open already.
+void showModeless(QWidget* window);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that acts as a button: a mouse click, or Space or Enter while it has
+// the keyboard focus, reports clicked.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClickableLabel(const QString& caption, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

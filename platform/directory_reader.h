@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The entries of one directory, read in one pass straight from the file system
+// so that no name is skipped, whatever bytes it holds.
+struct DirectoryContents {
+    bool readable = false;
+    QString error; // why the directory could not be read
+    QStringList files;
+    QStringList directories;
+};
+
+// Reads the directory at path. Names starting with a dot are left out, except
+// keptHiddenDirectory, a dot directory that must stay visible. Both lists are in
+// display order: case-insensitive by name, ties by exact comparison.
+DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDirectory = {});
+
+void sortForDisplay(QStringList& names);
+
+// Joins a directory and a name with one separator.
+QString joinPath(const QString& directory, const QString& name);

@@ -1,0 +1,12 @@
+#include "platform/file_list_box.h"
+
+#include "platform/directory_reader.h"
+
+bool FileListBox::setPath(const QString& directory, QString* error) {
+    shownDirectory = directory;
+    DirectoryContents contents = readDirectory(directory);
+    if (!contents.readable && error)
+        *error = contents.error;
+    replaceAll(std::move(contents.files));
+    return contents.readable;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/list_box.h"
+
+// The files of one directory by bare name: no subdirectories, no dot files.
+class FileListBox : public ListBox {
+    Q_OBJECT
+
+public:
+    using ListBox::ListBox;
+
+    // Shows the files of directory, read synchronously so that they can be read
+    // back at once. When the directory cannot be read the list is left empty,
+    // and error says why.
+    bool setPath(const QString& directory, QString* error = nullptr);
+    QString path() const { return shownDirectory; }
+
+private:
+    QString shownDirectory;
+};

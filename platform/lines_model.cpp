@@ -1,0 +1,36 @@
+#include "platform/lines_model.h"
+
+#include "platform/name_codec.h"
+
+int LinesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries.size());
+}
+
+QVariant LinesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= entries.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return displayText(entries.at(index.row()));
+    if (role == Qt::EditRole)
+        return entries.at(index.row());
+    return {};
+}
+
+void LinesModel::append(const QStringList& batch) {
+    if (batch.isEmpty())
+        return;
+    const int first = static_cast<int>(entries.size());
+    beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
+    entries.append(batch);
+    endInsertRows();
+}
+
+void LinesModel::replaceAll(QStringList replacement) {
+    beginResetModel();
+    entries = std::move(replacement);
+    endResetModel();
+}
+
+void LinesModel::clear() {
+    replaceAll({});
+}

@@ -1,0 +1,61 @@
+#include "platform/list_box.h"
+
+#include <QScrollBar>
+
+ListBox::ListBox(QWidget* parent)
+    : QListView(parent) {
+    setModel(&lines);
+    setUniformItemSizes(true); // without it every append measures every row
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void ListBox::addItem(const QString& entry) {
+    lines.append({entry});
+}
+
+void ListBox::addItems(const QStringList& entries) {
+    lines.append(entries);
+}
+
+void ListBox::clear() {
+    lines.clear();
+}
+
+void ListBox::replaceAll(QStringList entries) {
+    lines.replaceAll(std::move(entries));
+}
+
+QString ListBox::list(qsizetype index) const {
+    if (index < 0 || index >= lines.lines().size())
+        return {};
+    return lines.lines().at(index);
+}
+
+qsizetype ListBox::listCount() const {
+    return lines.lines().size();
+}
+
+void ListBox::setTopIndex(qsizetype index) {
+    if (index < 0 || index >= listCount())
+        return;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(static_cast<int>(index));
+}
+
+qsizetype ListBox::topIndex() const {
+    return verticalScrollBar()->value();
+}
+
+void ListBox::refresh() {
+    viewport()->update();
+}
+
+void ListBox::updateGeometries() {
+    QListView::updateGeometries();
+    // A list scrolls item by item, and as far as its last entry at the top, so
+    // that the newest entries can stand first in view.
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(listCount()) - 1));
+}

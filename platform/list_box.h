@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/lines_model.h"
+
+#include <QListView>
+
+// An unsorted, single-selection list of text entries.
+class ListBox : public QListView {
+    Q_OBJECT
+
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void addItem(const QString& entry);
+    void addItems(const QStringList& entries);
+    void clear();
+    // The entry at index, or "" at or past the end.
+    QString list(qsizetype index) const;
+    qsizetype listCount() const;
+    const QStringList& entries() const { return lines.lines(); }
+
+    // Scrolls so that the entry at index is the first one visible.
+    void setTopIndex(qsizetype index);
+    qsizetype topIndex() const;
+    void refresh();
+
+protected:
+    void replaceAll(QStringList entries);
+    void updateGeometries() override;
+
+private:
+    LinesModel lines;
+};

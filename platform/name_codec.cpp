@@ -1,0 +1,127 @@
+#include "platform/name_codec.h"
+
+namespace {
+
+constexpr char16_t escapeBase = 0xDC00;
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length of the valid UTF-8 sequence that starts at bytes[at], or 0 if none does.
+qsizetype validSequenceLength(QByteArrayView bytes, qsizetype at, char32_t& codePoint) {
+    const auto byteAt = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byteAt(at);
+    qsizetype length = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size())
+        return 0;
+    for (qsizetype i = 1; i < length; ++i) {
+        if (!isContinuation(byteAt(at + i)))
+            return 0;
+        codePoint = (codePoint << 6) | (byteAt(at + i) & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < minimum || codePoint > 0x10FFFF || surrogate)
+        return 0;
+    return length;
+}
+
+void appendUtf8(QByteArray& out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out.append(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        out.append(static_cast<char>(0xC0 | (codePoint >> 6)));
+        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        out.append(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+        out.append(static_cast<char>(0xF0 | (codePoint >> 18)));
+        out.append(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+bool isEscapedByte(char16_t unit) {
+    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString decodeBytes(QByteArrayView bytes) {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        char32_t codePoint = 0;
+        const qsizetype length = validSequenceLength(bytes, at, codePoint);
+        if (length == 0) {
+            text.append(QChar(escapeBase + static_cast<unsigned char>(bytes[at])));
+            ++at;
+            continue;
+        }
+        const char32_t units[] = {codePoint};
+        text.append(QString::fromUcs4(units, 1));
+        at += length;
+    }
+    return text;
+}
+
+QByteArray encodeBytes(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            ++i;
+        } else if (isEscapedByte(unit)) {
+            out.append(static_cast<char>(unit - escapeBase));
+        } else if (QChar::isSurrogate(unit)) {
+            appendUtf8(out, replacementCharacter);
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+QString displayText(const QString& text) {
+    QString shown = text;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t unit = shown[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < shown.size() &&
+            QChar::isLowSurrogate(shown[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            shown[i] = QChar(replacementCharacter);
+        }
+    }
+    return shown;
+}
