@@ -26,7 +26,8 @@ constexpr char aboutLineEnd[] = "\n\r";
 
 } // namespace
 
-AboutContent aboutContent(const QStringList& lines) {
+AboutContent aboutContent(const QStringList& lines)
+{
     AboutContent content;
     for (const QString& line : lines) {
         if (line.contains(QLatin1String("Title")))
@@ -39,7 +40,8 @@ AboutContent aboutContent(const QStringList& lines) {
     return content;
 }
 
-void showAbout(const QString& baseDirectory, MessageBox& messages) {
+void showAbout(const QString& baseDirectory, MessageBox& messages)
+{
     const QString path = joinPath(baseDirectory, projectDescriptionFileName);
     QString error;
     const std::optional<QStringList> lines = readAllLines(path, &error);

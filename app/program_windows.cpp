@@ -6,7 +6,8 @@
 #include "main_window/directory_transfer.h"
 
 ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock)
-    : transfer(std::make_unique<DirectoryTransfer>(messages, saveDialog)) {
+    : transfer(std::make_unique<DirectoryTransfer>(messages, saveDialog))
+{
     const auto baseDirectory = [this] { return transfer->baseDirectory(); };
     viewer = std::make_unique<DirectoryListHelp>(baseDirectory);
     editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, messages, clock);

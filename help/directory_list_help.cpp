@@ -10,7 +10,8 @@
 DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , baseDirectory(std::move(baseDirectory)) {
+    , baseDirectory(std::move(baseDirectory))
+{
     setObjectName("DirectoryListHelp");
     setWindowTitle("Directory Transfer Help");
     setWindowIcon(appIcon());
@@ -40,7 +41,8 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, QWi
     setTabOrder(lstHelp, EditHelp);
 }
 
-void DirectoryListHelp::activate() {
+void DirectoryListHelp::activate()
+{
     lstHelp->clear();
     lstHelp->addItems(readHelpLines(helpFilePath(baseDirectory())));
 }

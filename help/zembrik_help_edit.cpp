@@ -17,7 +17,8 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     : QWidget(parent, Qt::Window)
     , baseDirectory(std::move(baseDirectory))
     , messages(messages)
-    , clock(clock) {
+    , clock(clock)
+{
     setObjectName("ZembrikHelpEdit");
     setWindowTitle("Help Edit");
     setWindowIcon(appIcon());
@@ -48,12 +49,14 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     TextDisplay->setFocus();
 }
 
-void ZembrikHelpEdit::activate() {
+void ZembrikHelpEdit::activate()
+{
     if (!TextDisplay->document()->isModified())
         load();
 }
 
-void ZembrikHelpEdit::load() {
+void ZembrikHelpEdit::load()
+{
     const QString path = helpFilePath(baseDirectory());
     lblCurrentFile->setText(path);
     setWindowTitle(editorCaptionLoaded(path));
@@ -66,7 +69,8 @@ void ZembrikHelpEdit::load() {
     TextDisplay->document()->setModified(false);
 }
 
-void ZembrikHelpEdit::save() {
+void ZembrikHelpEdit::save()
+{
     const QString path = lblCurrentFile->text();
     const QString text = TextDisplay->toPlainText().replace('\n', "\r\n");
     QString error;

@@ -19,7 +19,8 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , messages(messages)
-    , saveDialog(saveDialog) {
+    , saveDialog(saveDialog)
+{
     setObjectName("DirectoryTransfer");
     setWindowTitle("Zembrik Transfer");
     setWindowIcon(appIcon());
@@ -29,7 +30,8 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     connect(Dir1, &DirectoryTree::directoryClicked, this, &DirectoryTransfer::transferDirectory);
 }
 
-void DirectoryTransfer::createControls() {
+void DirectoryTransfer::createControls()
+{
     auto* client = new QWidget(this);
     client->setFixedSize(twipsSize(11085, 5265));
     client->setFont(designFont());
@@ -78,7 +80,8 @@ void DirectoryTransfer::createControls() {
     txtThisPath->hide();
 }
 
-QLabel* DirectoryTransfer::addLabel(const char* name, const QString& caption, const QRect& place) {
+QLabel* DirectoryTransfer::addLabel(const char* name, const QString& caption, const QRect& place)
+{
     auto* label = new QLabel(caption, centralWidget());
     label->setObjectName(name);
     label->setGeometry(place);
@@ -86,7 +89,8 @@ QLabel* DirectoryTransfer::addLabel(const char* name, const QString& caption, co
 }
 
 QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& caption,
-                                          const QRect& place) {
+                                          const QRect& place)
+{
     auto* box = new QCheckBox(caption, centralWidget());
     box->setObjectName(name);
     box->setGeometry(place);
@@ -95,7 +99,8 @@ QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& capti
     return box;
 }
 
-void DirectoryTransfer::createMenus() {
+void DirectoryTransfer::createMenus()
+{
     const auto addCommand = [this](const char* name, const QString& caption, auto handler) {
         QAction* action = menuBar()->addAction(caption);
         action->setObjectName(name);
@@ -109,7 +114,8 @@ void DirectoryTransfer::createMenus() {
     addCommand("mnuAbout", "About", &DirectoryTransfer::aboutRequested);
 }
 
-void DirectoryTransfer::setKeyboardOrder() {
+void DirectoryTransfer::setKeyboardOrder()
+{
     // Labels take no focus; txtThisPath is hidden, so it never does either.
     const QList<QWidget*> order{File1, Dir1, lstAllFiles, ChkAddFiles, txtExt, chkNoDirectories};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
@@ -117,18 +123,21 @@ void DirectoryTransfer::setKeyboardOrder() {
     File1->setFocus();
 }
 
-QString DirectoryTransfer::baseDirectory() const {
+QString DirectoryTransfer::baseDirectory() const
+{
     return txtThisPath->text();
 }
 
-void DirectoryTransfer::activate() {
+void DirectoryTransfer::activate()
+{
     txtThisPath->setText(Dir1->path());
     Dir1->setPath(QString());
     File1->setPath(Dir1->currentDirectory());
     lstAllFiles->refresh();
 }
 
-void DirectoryTransfer::transferDirectory(const QString& directory) {
+void DirectoryTransfer::transferDirectory(const QString& directory)
+{
     QString error;
     const bool readable = File1->setPath(directory, &error);
     File1->refresh();
@@ -151,10 +160,12 @@ void DirectoryTransfer::transferDirectory(const QString& directory) {
         messages.show(lineBreakNamesMessage(entries.namesWithLineBreaks));
 }
 
-void DirectoryTransfer::saveAllFilesList() {
+void DirectoryTransfer::saveAllFilesList()
+{
     ::saveAllFilesList(lstAllFiles->entries(), saveDialog, messages);
 }
 
-void DirectoryTransfer::clearAllFilesList() {
+void DirectoryTransfer::clearAllFilesList()
+{
     lstAllFiles->clear();
 }

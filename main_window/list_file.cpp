@@ -4,11 +4,13 @@
 #include "platform/save_dialog.h"
 #include "platform/textfile.h"
 
-bool needsFileNameQuestion(const QString& path) {
+bool needsFileNameQuestion(const QString& path)
+{
     return !path.endsWith(expectedListFileName);
 }
 
-void saveAllFilesList(const QStringList& entries, SaveDialog& dialog, MessageBox& messages) {
+void saveAllFilesList(const QStringList& entries, SaveDialog& dialog, MessageBox& messages)
+{
     const SaveDialogSetup setup{.cancelError = true,
                                 .fileName = expectedListFileName,
                                 .filter = "*.txt |*.txt",

@@ -4,18 +4,21 @@ namespace {
 
 constexpr qsizetype extensionLength = 3;
 
-bool holdsLineBreak(const QString& text) {
+bool holdsLineBreak(const QString& text)
+{
     return text.contains('\n') || text.contains('\r');
 }
 
 } // namespace
 
-bool matchesExtension(const QString& fileName, const QString& extension) {
+bool matchesExtension(const QString& fileName, const QString& extension)
+{
     return extension.isEmpty() || fileName.right(extensionLength) == extension;
 }
 
 TransferEntries chooseTransferEntries(const QString& directory, const QStringList& fileNames,
-                                      const TransferSettings& settings) {
+                                      const TransferSettings& settings)
+{
     TransferEntries entries;
     if (holdsLineBreak(directory)) {
         entries.namesWithLineBreaks = 1 + fileNames.size();
@@ -34,7 +37,8 @@ TransferEntries chooseTransferEntries(const QString& directory, const QStringLis
     return entries;
 }
 
-QString lineBreakNamesMessage(qsizetype count) {
+QString lineBreakNamesMessage(qsizetype count)
+{
     return QString("%1 %2 left out of the All Files List because %3 a line break, "
                    "which a list file cannot keep on one line.")
         .arg(count)

@@ -6,23 +6,27 @@
 #include <QWindow>
 
 ActivationTracker::ActivationTracker(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+{
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             &ActivationTracker::focusWindowChanged);
 }
 
-void ActivationTracker::track(QWidget* window, std::function<void()> activate) {
+void ActivationTracker::track(QWidget* window, std::function<void()> activate)
+{
     windows.append({window, std::move(activate)});
     window->installEventFilter(this);
 }
 
-bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
+bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::Show)
         enter(static_cast<QWidget*>(watched));
     return false;
 }
 
-void ActivationTracker::focusWindowChanged(QWindow* focused) {
+void ActivationTracker::focusWindowChanged(QWindow* focused)
+{
     for (const Tracked& tracked : windows) {
         if (focused && tracked.window && tracked.window->windowHandle() == focused) {
             enter(tracked.window);
@@ -31,7 +35,8 @@ void ActivationTracker::focusWindowChanged(QWindow* focused) {
     }
 }
 
-void ActivationTracker::enter(QWidget* window) {
+void ActivationTracker::enter(QWidget* window)
+{
     if (window == lastActive)
         return;
     for (const Tracked& tracked : windows) {
@@ -43,7 +48,8 @@ void ActivationTracker::enter(QWidget* window) {
     }
 }
 
-void showModeless(QWidget* window) {
+void showModeless(QWidget* window)
+{
     window->show();
     window->raise();
     window->activateWindow();

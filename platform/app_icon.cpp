@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-QIcon appIcon() {
+QIcon appIcon()
+{
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
-QString formatHourMinute(const QTime& time) {
+QString formatHourMinute(const QTime& time)
+{
     return QLocale::c().toString(time, "hh:mm AP");
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-bool isDirectoryEntry(const QByteArray& directoryPath, const dirent& entry) {
+bool isDirectoryEntry(const QByteArray& directoryPath, const dirent& entry)
+{
     if (entry.d_type == DT_DIR)
         return true;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
@@ -23,15 +24,18 @@ bool isDirectoryEntry(const QByteArray& directoryPath, const dirent& entry) {
     return ::stat(fullPath.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QString errorText(int error) {
+QString errorText(int error)
+{
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 class DirectoryHandle {
 public:
     explicit DirectoryHandle(const QByteArray& path)
-        : handle(::opendir(path.constData())) {}
-    ~DirectoryHandle() {
+        : handle(::opendir(path.constData()))
+    {}
+    ~DirectoryHandle()
+    {
         if (handle)
             ::closedir(handle);
     }
@@ -45,7 +49,8 @@ private:
 
 } // namespace
 
-void sortForDisplay(QStringList& names) {
+void sortForDisplay(QStringList& names)
+{
     // Folding each name once keeps a million-name sort fast.
     std::vector<QString> keys;
     keys.reserve(names.size());
@@ -65,7 +70,8 @@ void sortForDisplay(QStringList& names) {
     names = std::move(sorted);
 }
 
-DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDirectory) {
+DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDirectory)
+{
     DirectoryContents contents;
     const QByteArray encodedPath = encodeBytes(path);
     const DirectoryHandle directory(encodedPath);
@@ -97,7 +103,8 @@ DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDi
     return contents;
 }
 
-QString joinPath(const QString& directory, const QString& name) {
+QString joinPath(const QString& directory, const QString& name)
+{
     if (directory.endsWith('/'))
         return directory + name;
     return directory + '/' + name;

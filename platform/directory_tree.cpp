@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 
 DirectoryTree::DirectoryTree(QWidget* parent)
-    : QTreeView(parent) {
+    : QTreeView(parent)
+{
     setModel(&directories);
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -18,19 +19,22 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     setPath(QDir::currentPath());
 }
 
-QString DirectoryTree::currentDirectory() const {
+QString DirectoryTree::currentDirectory() const
+{
     const QString current = directories.pathOf(currentIndex());
     return current.isEmpty() ? currentPath : current;
 }
 
-void DirectoryTree::setPath(const QString& directory) {
+void DirectoryTree::setPath(const QString& directory)
+{
     if (directory.isEmpty())
         rebuild(currentPath, currentDirectory());
     else
         rebuild(directory, directory);
 }
 
-void DirectoryTree::rebuild(const QString& focus, const QString& current) {
+void DirectoryTree::rebuild(const QString& focus, const QString& current)
+{
     const QStringList wasExpanded = expandedPaths();
     directories.reset(focus);
     for (const QString& expanded : wasExpanded)
@@ -44,7 +48,8 @@ void DirectoryTree::rebuild(const QString& focus, const QString& current) {
     scrollTo(currentIndex);
 }
 
-QStringList DirectoryTree::expandedPaths() const {
+QStringList DirectoryTree::expandedPaths() const
+{
     QStringList paths;
     QList<QModelIndex> pending{directories.index(0, 0)};
     while (!pending.isEmpty()) {
@@ -58,12 +63,14 @@ QStringList DirectoryTree::expandedPaths() const {
     return paths;
 }
 
-void DirectoryTree::expandTo(const QModelIndex& index) {
+void DirectoryTree::expandTo(const QModelIndex& index)
+{
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
 }
 
-void DirectoryTree::keyPressEvent(QKeyEvent* event) {
+void DirectoryTree::keyPressEvent(QKeyEvent* event)
+{
     const QModelIndex current = currentIndex();
     if (current.isValid() && event->key() == Qt::Key_Space) {
         emit directoryClicked(directories.pathOf(current));

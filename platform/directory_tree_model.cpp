@@ -16,7 +16,8 @@ namespace {
 
 // The name of the next directory on the way from directory down to focus, or ""
 // when focus does not lie below directory.
-QString nextStepTowards(const QString& directory, const QString& focus) {
+QString nextStepTowards(const QString& directory, const QString& focus)
+{
     const QString prefix = directory.endsWith('/') ? directory : directory + '/';
     if (!focus.startsWith(prefix))
         return {};
@@ -27,13 +28,15 @@ QString nextStepTowards(const QString& directory, const QString& focus) {
 } // namespace
 
 DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
-    : QAbstractItemModel(parent) {
+    : QAbstractItemModel(parent)
+{
     reset(QString());
 }
 
 DirectoryTreeModel::~DirectoryTreeModel() = default;
 
-void DirectoryTreeModel::reset(const QString& focus) {
+void DirectoryTreeModel::reset(const QString& focus)
+{
     beginResetModel();
     focusPath = focus;
     invisibleRoot = std::make_unique<Node>();
@@ -45,49 +48,59 @@ void DirectoryTreeModel::reset(const QString& focus) {
     endResetModel();
 }
 
-DirectoryTreeModel::Node* DirectoryTreeModel::nodeOf(const QModelIndex& index) const {
+DirectoryTreeModel::Node* DirectoryTreeModel::nodeOf(const QModelIndex& index) const
+{
     return index.isValid() ? static_cast<Node*>(index.internalPointer()) : invisibleRoot.get();
 }
 
-QModelIndex DirectoryTreeModel::indexOf(Node* node) const {
+QModelIndex DirectoryTreeModel::indexOf(Node* node) const
+{
     return node == invisibleRoot.get() ? QModelIndex() : createIndex(node->row, 0, node);
 }
 
-QModelIndex DirectoryTreeModel::index(int row, int column, const QModelIndex& parent) const {
+QModelIndex DirectoryTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
     const Node* node = nodeOf(parent);
     if (column != 0 || row < 0 || row >= static_cast<int>(node->children.size()))
         return {};
     return createIndex(row, 0, node->children[row].get());
 }
 
-QModelIndex DirectoryTreeModel::parent(const QModelIndex& child) const {
+QModelIndex DirectoryTreeModel::parent(const QModelIndex& child) const
+{
     if (!child.isValid())
         return {};
     return indexOf(nodeOf(child)->parent);
 }
 
-int DirectoryTreeModel::rowCount(const QModelIndex& parent) const {
+int DirectoryTreeModel::rowCount(const QModelIndex& parent) const
+{
     return static_cast<int>(nodeOf(parent)->children.size());
 }
 
-int DirectoryTreeModel::columnCount(const QModelIndex&) const {
+int DirectoryTreeModel::columnCount(const QModelIndex&) const
+{
     return 1;
 }
 
-bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const {
+bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const
+{
     const Node* node = nodeOf(parent);
     return !node->loaded || !node->children.empty();
 }
 
-bool DirectoryTreeModel::canFetchMore(const QModelIndex& parent) const {
+bool DirectoryTreeModel::canFetchMore(const QModelIndex& parent) const
+{
     return !nodeOf(parent)->loaded;
 }
 
-void DirectoryTreeModel::fetchMore(const QModelIndex& parent) {
+void DirectoryTreeModel::fetchMore(const QModelIndex& parent)
+{
     load(nodeOf(parent));
 }
 
-void DirectoryTreeModel::load(Node* node) {
+void DirectoryTreeModel::load(Node* node)
+{
     if (node->loaded)
         return;
     node->loaded = true;
@@ -111,7 +124,8 @@ void DirectoryTreeModel::load(Node* node) {
     endInsertRows();
 }
 
-QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
+QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
+{
     if (!index.isValid())
         return {};
     const Node* node = nodeOf(index);
@@ -128,11 +142,13 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QString DirectoryTreeModel::pathOf(const QModelIndex& index) const {
+QString DirectoryTreeModel::pathOf(const QModelIndex& index) const
+{
     return index.isValid() ? nodeOf(index)->path : QString();
 }
 
-QModelIndex DirectoryTreeModel::indexForPath(const QString& path) {
+QModelIndex DirectoryTreeModel::indexForPath(const QString& path)
+{
     Node* node = invisibleRoot->children.front().get();
     for (const QString& name : path.split('/', Qt::SkipEmptyParts)) {
         load(node);

@@ -2,7 +2,8 @@
 
 #include "platform/directory_reader.h"
 
-bool FileListBox::setPath(const QString& directory, QString* error) {
+bool FileListBox::setPath(const QString& directory, QString* error)
+{
     shownDirectory = directory;
     DirectoryContents contents = readDirectory(directory);
     if (!contents.readable && error)

@@ -2,11 +2,13 @@
 
 #include "platform/name_codec.h"
 
-int LinesModel::rowCount(const QModelIndex& parent) const {
+int LinesModel::rowCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : static_cast<int>(entries.size());
 }
 
-QVariant LinesModel::data(const QModelIndex& index, int role) const {
+QVariant LinesModel::data(const QModelIndex& index, int role) const
+{
     if (!index.isValid() || index.row() >= entries.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
@@ -16,7 +18,8 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void LinesModel::append(const QStringList& batch) {
+void LinesModel::append(const QStringList& batch)
+{
     if (batch.isEmpty())
         return;
     const int first = static_cast<int>(entries.size());
@@ -25,12 +28,14 @@ void LinesModel::append(const QStringList& batch) {
     endInsertRows();
 }
 
-void LinesModel::replaceAll(QStringList replacement) {
+void LinesModel::replaceAll(QStringList replacement)
+{
     beginResetModel();
     entries = std::move(replacement);
     endResetModel();
 }
 
-void LinesModel::clear() {
+void LinesModel::clear()
+{
     replaceAll({});
 }

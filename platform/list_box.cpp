@@ -3,7 +3,8 @@
 #include <QScrollBar>
 
 ListBox::ListBox(QWidget* parent)
-    : QListView(parent) {
+    : QListView(parent)
+{
     setModel(&lines);
     setUniformItemSizes(true); // without it every append measures every row
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -12,48 +13,58 @@ ListBox::ListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void ListBox::addItem(const QString& entry) {
+void ListBox::addItem(const QString& entry)
+{
     lines.append({entry});
 }
 
-void ListBox::addItems(const QStringList& entries) {
+void ListBox::addItems(const QStringList& entries)
+{
     lines.append(entries);
 }
 
-void ListBox::clear() {
+void ListBox::clear()
+{
     lines.clear();
 }
 
-void ListBox::replaceAll(QStringList entries) {
+void ListBox::replaceAll(QStringList entries)
+{
     lines.replaceAll(std::move(entries));
 }
 
-QString ListBox::list(qsizetype index) const {
+QString ListBox::list(qsizetype index) const
+{
     if (index < 0 || index >= lines.lines().size())
         return {};
     return lines.lines().at(index);
 }
 
-qsizetype ListBox::listCount() const {
+qsizetype ListBox::listCount() const
+{
     return lines.lines().size();
 }
 
-void ListBox::setTopIndex(qsizetype index) {
+void ListBox::setTopIndex(qsizetype index)
+{
     if (index < 0 || index >= listCount())
         return;
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(static_cast<int>(index));
 }
 
-qsizetype ListBox::topIndex() const {
+qsizetype ListBox::topIndex() const
+{
     return verticalScrollBar()->value();
 }
 
-void ListBox::refresh() {
+void ListBox::refresh()
+{
     viewport()->update();
 }
 
-void ListBox::updateGeometries() {
+void ListBox::updateGeometries()
+{
     QListView::updateGeometries();
     // A list scrolls item by item, and as far as its last entry at the top, so
     // that the newest entries can stand first in view.

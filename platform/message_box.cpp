@@ -5,17 +5,20 @@
 #include <QApplication>
 #include <QMessageBox>
 
-QString messageBoxTitle(const QString& title) {
+QString messageBoxTitle(const QString& title)
+{
     return title.isEmpty() ? "Zembrik" : title;
 }
 
-QString displayedPrompt(const QString& prompt) {
+QString displayedPrompt(const QString& prompt)
+{
     QString shown = prompt;
     shown.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
     return displayText(shown);
 }
 
-int QtMessageBox::show(const QString& prompt, int flags, const QString& title) {
+int QtMessageBox::show(const QString& prompt, int flags, const QString& title)
+{
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(messageBoxTitle(title));
     box.setText(displayedPrompt(prompt));

@@ -5,12 +5,14 @@ namespace {
 constexpr char16_t escapeBase = 0xDC00;
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-bool isContinuation(unsigned char byte) {
+bool isContinuation(unsigned char byte)
+{
     return (byte & 0xC0) == 0x80;
 }
 
 // Length of the valid UTF-8 sequence that starts at bytes[at], or 0 if none does.
-qsizetype validSequenceLength(QByteArrayView bytes, qsizetype at, char32_t& codePoint) {
+qsizetype validSequenceLength(QByteArrayView bytes, qsizetype at, char32_t& codePoint)
+{
     const auto byteAt = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byteAt(at);
     qsizetype length = 0;
@@ -40,7 +42,8 @@ qsizetype validSequenceLength(QByteArrayView bytes, qsizetype at, char32_t& code
     return length;
 }
 
-void appendUtf8(QByteArray& out, char32_t codePoint) {
+void appendUtf8(QByteArray& out, char32_t codePoint)
+{
     if (codePoint < 0x80) {
         out.append(static_cast<char>(codePoint));
     } else if (codePoint < 0x800) {
@@ -58,11 +61,13 @@ void appendUtf8(QByteArray& out, char32_t codePoint) {
     }
 }
 
-bool isEscapedByte(char16_t unit) {
+bool isEscapedByte(char16_t unit)
+{
     return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF;
 }
 
-bool isAscii(QByteArrayView bytes) {
+bool isAscii(QByteArrayView bytes)
+{
     for (char byte : bytes) {
         if (static_cast<unsigned char>(byte) >= 0x80)
             return false;
@@ -72,7 +77,8 @@ bool isAscii(QByteArrayView bytes) {
 
 } // namespace
 
-QString decodeBytes(QByteArrayView bytes) {
+QString decodeBytes(QByteArrayView bytes)
+{
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     QString text;
@@ -92,7 +98,8 @@ QString decodeBytes(QByteArrayView bytes) {
     return text;
 }
 
-QByteArray encodeBytes(QStringView text) {
+QByteArray encodeBytes(QStringView text)
+{
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -112,7 +119,8 @@ QByteArray encodeBytes(QStringView text) {
     return out;
 }
 
-QString displayText(const QString& text) {
+QString displayText(const QString& text)
+{
     QString shown = text;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const char16_t unit = shown[i].unicode();

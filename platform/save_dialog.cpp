@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 
-QString dialogNameFilters(const QString& filter) {
+QString dialogNameFilters(const QString& filter)
+{
     const QStringList parts = filter.split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
@@ -12,7 +13,8 @@ QString dialogNameFilters(const QString& filter) {
     return filters.join(";;");
 }
 
-std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup) {
+std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup)
+{
     QFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -25,7 +25,8 @@ QString dialogNameFilters(const QString& filter);
 class QtSaveDialog : public SaveDialog {
 public:
     explicit QtSaveDialog(QString title)
-        : title(std::move(title)) {}
+        : title(std::move(title))
+    {}
     std::optional<QString> showSave(const SaveDialogSetup& setup) override;
 
 private:

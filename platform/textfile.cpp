@@ -2,13 +2,18 @@
 
 #include "platform/name_codec.h"
 
-#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qsizetype writeChunkSize = 1 << 20;
 
-QByteArrayView withoutLineEnd(QByteArrayView line) {
+QByteArrayView withoutLineEnd(QByteArrayView line)
+{
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.endsWith('\r'))
@@ -18,28 +23,44 @@ QByteArrayView withoutLineEnd(QByteArrayView line) {
 
 } // namespace
 
-qint64 fileLength(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : -1;
+qint64 fileLength(const QString& path)
+{
+    struct stat info {};
+    if (::stat(encodeBytes(path).constData(), &info) != 0)
+        return -1;
+    return info.st_size;
 }
 
-bool TextReader::open(const QString& path) {
-    file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
+bool TextReader::open(const QString& path)
+{
+    // Opened by its exact bytes, so that a path that is not valid UTF-8 works too.
+    const int descriptor = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(descriptor);
+    failure = file.errorString();
+    return false;
 }
 
-bool TextReader::atEnd() const {
+bool TextReader::atEnd() const
+{
     return file.atEnd();
 }
 
-QString TextReader::readLine() {
+QString TextReader::readLine()
+{
     const QByteArray line = file.readLine();
     const QByteArrayView content =
         line.endsWith('\n') ? withoutLineEnd(line) : QByteArrayView(line);
     return decodeBytes(content);
 }
 
-std::optional<QStringList> readAllLines(const QString& path, QString* error) {
+std::optional<QStringList> readAllLines(const QString& path, QString* error)
+{
     TextReader reader;
     if (!reader.open(path)) {
         if (error)
@@ -52,7 +73,15 @@ std::optional<QStringList> readAllLines(const QString& path, QString* error) {
     return lines;
 }
 
-bool TextWriter::open(const QString& path) {
+bool TextWriter::open(const QString& path)
+{
+    // The atomic writer names files through Qt, which cannot name bytes that are
+    // not valid UTF-8; such a path would write to another file.
+    if (QFile::encodeName(path) != encodeBytes(path)) {
+        failure =
+            QStringLiteral("The path holds characters that cannot be written to a file name.");
+        return false;
+    }
     file.setFileName(path);
     if (file.open(QIODevice::WriteOnly))
         return true;
@@ -60,14 +89,16 @@ bool TextWriter::open(const QString& path) {
     return false;
 }
 
-void TextWriter::writeLine(QStringView text) {
+void TextWriter::writeLine(QStringView text)
+{
     buffer.append(encodeBytes(text));
     buffer.append("\r\n");
     if (buffer.size() >= writeChunkSize)
         flushBuffer();
 }
 
-bool TextWriter::flushBuffer() {
+bool TextWriter::flushBuffer()
+{
     if (!failure.isEmpty())
         return false;
     if (!buffer.isEmpty() && file.write(buffer) != buffer.size())
@@ -76,7 +107,8 @@ bool TextWriter::flushBuffer() {
     return failure.isEmpty();
 }
 
-bool TextWriter::commit() {
+bool TextWriter::commit()
+{
     // QSaveFile::commit() can report success although its last buffered write
     // failed, which would put a truncated file in place of the earlier one, so
     // the final flush is checked here first.
@@ -93,11 +125,13 @@ bool TextWriter::commit() {
     return true;
 }
 
-QString TextWriter::errorString() const {
+QString TextWriter::errorString() const
+{
     return failure;
 }
 
-bool writeAllLines(const QString& path, const QStringList& lines, QString* error) {
+bool writeAllLines(const QString& path, const QStringList& lines, QString* error)
+{
     TextWriter writer;
     bool written = writer.open(path);
     if (written) {

@@ -18,7 +18,7 @@ class TextReader {
 public:
     // Opens an existing file for reading from the start.
     bool open(const QString& path);
-    QString errorString() const { return file.errorString(); }
+    QString errorString() const { return failure; }
 
     // True when no more text is left to read.
     bool atEnd() const;
@@ -27,6 +27,7 @@ public:
 
 private:
     QFile file;
+    QString failure;
 };
 
 // Every line of the file, or nothing when it cannot be opened (error says why).

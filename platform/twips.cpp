@@ -5,13 +5,15 @@
 
 namespace {
 
-bool showsCaption(QWidget* control) {
+bool showsCaption(QWidget* control)
+{
     return qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
 }
 
 } // namespace
 
-void fitCaptionsInRow(std::initializer_list<QWidget*> row) {
+void fitCaptionsInRow(std::initializer_list<QWidget*> row)
+{
     constexpr int gap = 4;
     int nextFree = 0;
     for (QWidget* control : row) {

@@ -4,16 +4,19 @@
 
 // Window and control positions are designed in twips (1/1440 inch). At 96 dpi a
 // device-independent pixel is 15 twips; Qt's high-DPI scaling does the rest.
-constexpr int twipsToPixels(int twips) {
+constexpr int twipsToPixels(int twips)
+{
     return (twips + 7) / 15;
 }
 
-constexpr QRect twipsRect(int left, int top, int width, int height) {
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                  twipsToPixels(height));
 }
 
-constexpr QSize twipsSize(int width, int height) {
+constexpr QSize twipsSize(int width, int height)
+{
     return QSize(twipsToPixels(width), twipsToPixels(height));
 }
 

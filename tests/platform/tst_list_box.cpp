@@ -1,0 +1,63 @@
+#include "platform/list_box.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class ListBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void list_outsideTheEntries_readsEmpty()
+    {
+        ListBox box;
+        box.addItem("first");
+        box.addItem("second");
+        QCOMPARE(box.list(0), QString("first"));
+        QCOMPARE(box.list(1), QString("second"));
+        QCOMPARE(box.list(2), QString());
+        QCOMPARE(box.list(-1), QString());
+        QCOMPARE(box.listCount(), 2);
+        box.clear();
+        QCOMPARE(box.listCount(), 0);
+        QCOMPARE(box.list(0), QString());
+    }
+
+    void addItems_appendsABatchInOneInsertion_keepingOrderAndDuplicates()
+    {
+        ListBox box;
+        box.addItem("z");
+        QSignalSpy inserted(box.model(), &QAbstractItemModel::rowsInserted);
+        box.addItems({"b", "a", "b"});
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(box.entries(), (QStringList{"z", "b", "a", "b"}));
+    }
+
+    void setTopIndex_lastEntry_isTheFirstVisibleLine()
+    {
+        ListBox box;
+        box.resize(200, 150);
+        QStringList entries;
+        for (int i = 0; i < 100; ++i)
+            entries.append(QString("entry %1").arg(i));
+        box.addItems(entries);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setTopIndex(99);
+        QCOMPARE(box.topIndex(), 99);
+        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 99);
+        box.setTopIndex(40);
+        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 40);
+    }
+
+    void display_showsUndecodableBytesAsReplacementGlyph_butKeepsTheEntry()
+    {
+        ListBox box;
+        const QString raw = QString("caf") + QChar(0xDCE9);
+        box.addItem(raw);
+        QCOMPARE(box.list(0), raw);
+        QCOMPARE(box.model()->index(0, 0).data().toString(), QString("caf") + QChar(0xFFFD));
+    }
+};
+
+QTEST_MAIN(ListBoxTest)
+#include "tst_list_box.moc"

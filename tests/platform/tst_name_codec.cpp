@@ -1,0 +1,53 @@
+#include "platform/name_codec.h"
+
+#include <QTest>
+
+class NameCodecTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_keepsEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("ascii") << QByteArray("a.txt") << QString("a.txt");
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9.txt") << QString::fromUtf8("café.txt");
+        QTest::newRow("astral") << QByteArray("\xf0\x9f\x98\x80")
+                                << QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("latin-1 byte")
+            << QByteArray("caf\xe9.txt") << QString("caf") + QChar(0xDCE9) + ".txt";
+        QTest::newRow("truncated sequence")
+            << QByteArray("\xe2\x82") << QString(QChar(0xDCE2)) + QChar(0xDC82);
+        QTest::newRow("overlong slash")
+            << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF);
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xb3\xa9") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
+        QTest::newRow("beyond unicode")
+            << QByteArray("\xf4\x90\x80\x80")
+            << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80);
+    }
+
+    void roundTrip_keepsEveryByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, decoded);
+        QCOMPARE(decodeBytes(bytes), decoded);
+        QCOMPARE(encodeBytes(decodeBytes(bytes)), bytes);
+    }
+
+    void encode_strayHighSurrogate_becomesReplacementCharacter()
+    {
+        const QString text = QString("a") + QChar(0xD800) + "b";
+        QCOMPARE(encodeBytes(text), QByteArray("a\xef\xbf\xbd"
+                                               "b"));
+    }
+
+    void displayText_showsUndecodableBytesAsReplacementGlyph()
+    {
+        const QString name = decodeBytes("caf\xe9\xf0\x9f\x98\x80");
+        QCOMPARE(displayText(name), QString::fromUtf8("caf\xef\xbf\xbd\xf0\x9f\x98\x80"));
+    }
+};
+
+QTEST_APPLESS_MAIN(NameCodecTest)
+#include "tst_name_codec.moc"

@@ -1,0 +1,70 @@
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/save_dialog.h"
+
+#include <QLocale>
+#include <QTest>
+
+class ToolkitTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formatHourMinute_isTwelveHourEnglishInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("formatted");
+        for (const char* locale : {"en_US", "de_DE", "zh_CN", "ar_EG"}) {
+            QTest::addRow("%s afternoon", locale) << locale << QTime(15, 7) << "03:07 PM";
+            QTest::addRow("%s after midnight", locale) << locale << QTime(0, 5) << "12:05 AM";
+            QTest::addRow("%s noon", locale) << locale << QTime(12, 0) << "12:00 PM";
+            QTest::addRow("%s morning", locale) << locale << QTime(9, 59, 59) << "09:59 AM";
+        }
+    }
+
+    void formatHourMinute_isTwelveHourEnglishInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, formatted);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(formatHourMinute(time), formatted);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void messageBoxTitle_isTheProgramNameWhenNoneIsGiven()
+    {
+        QCOMPARE(messageBoxTitle(""), QString("Zembrik"));
+        QCOMPARE(messageBoxTitle("File List data transfer"), QString("File List data transfer"));
+    }
+
+    void displayedPrompt_breaksEachLineOnce_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("LF CR") << "MajorVer=1\n\rMinorVer=0\n\r"
+                               << "MajorVer=1\nMinorVer=0\n";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a\nb";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a\nb";
+        QTest::newRow("blank line kept") << "a\n\r\n\rb"
+                                         << "a\n\nb";
+    }
+
+    void displayedPrompt_breaksEachLineOnce()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(QString, shown);
+        QCOMPARE(displayedPrompt(prompt), shown);
+    }
+
+    void dialogNameFilters_pairsDescriptionWithPattern()
+    {
+        QCOMPARE(dialogNameFilters("*.txt |*.txt"), QString("*.txt  (*.txt)"));
+        QCOMPARE(dialogNameFilters("Text|*.txt|All|*"), QString("Text (*.txt);;All (*)"));
+    }
+};
+
+QTEST_APPLESS_MAIN(ToolkitTextsTest)
+#include "tst_toolkit_texts.moc"

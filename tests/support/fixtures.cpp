@@ -1,0 +1,54 @@
+#include "tests/support/fixtures.h"
+
+#include "platform/name_codec.h"
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <sys/resource.h>
+
+void writeRawFile(const QByteArray& path, const QByteArray& content)
+{
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot create " + path.toStdString());
+    std::fwrite(content.constData(), 1, content.size(), file);
+    std::fclose(file);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    writeRawFile(encodeBytes(path), content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    std::FILE* file = std::fopen(encodeBytes(path).constData(), "rb");
+    if (!file)
+        return "<unreadable>";
+    QByteArray content;
+    char chunk[4096];
+    while (const size_t count = std::fread(chunk, 1, sizeof chunk, file))
+        content.append(chunk, static_cast<qsizetype>(count));
+    std::fclose(file);
+    return content;
+}
+
+FileSizeLimit::FileSizeLimit(long long limit)
+{
+    rlimit current{};
+    getrlimit(RLIMIT_FSIZE, &current);
+    previousSoft = static_cast<long long>(current.rlim_cur);
+    previousHard = static_cast<long long>(current.rlim_max);
+    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = current;
+    limited.rlim_cur = static_cast<rlim_t>(limit);
+    setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    const rlimit restored{static_cast<rlim_t>(previousSoft), static_cast<rlim_t>(previousHard)};
+    setrlimit(RLIMIT_FSIZE, &restored);
+    std::signal(SIGXFSZ, previousHandler);
+}
