@@ -101,10 +101,17 @@ bool TextWriter::flushBuffer()
 {
     if (!failure.isEmpty())
         return false;
+    errno = 0;
     if (!buffer.isEmpty() && file.write(buffer) != buffer.size())
-        failure = file.errorString();
+        failure = reasonForFailure();
     buffer.clear();
     return failure.isEmpty();
+}
+
+QString TextWriter::reasonForFailure() const
+{
+    // Qt does not always keep the system's reason for a failed buffered write.
+    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
 }
 
 bool TextWriter::commit()
@@ -112,9 +119,12 @@ bool TextWriter::commit()
     // QSaveFile::commit() can report success although its last buffered write
     // failed, which would put a truncated file in place of the earlier one, so
     // the final flush is checked here first.
-    if (!flushBuffer() || !file.flush()) {
-        if (failure.isEmpty())
-            failure = file.errorString();
+    if (flushBuffer()) {
+        errno = 0;
+        if (!file.flush())
+            failure = reasonForFailure();
+    }
+    if (!failure.isEmpty()) {
         file.cancelWriting();
         return false;
     }

@@ -46,6 +46,7 @@ public:
 
 private:
     bool flushBuffer();
+    QString reasonForFailure() const;
 
     QSaveFile file;
     QByteArray buffer;
