@@ -59,7 +59,8 @@ void DirectoryTransfer::createControls()
     File1 = new FileListBox(client);
     File1->setObjectName("File1");
     File1->setGeometry(twipsRect(3720, 720, 3500, 4380));
-    lstAllFiles = new ListBox(client);
+    // The newest entries of a transfer stand first in view.
+    lstAllFiles = new ListBox(client, ListBox::ScrollRange::ToLastEntry);
     lstAllFiles->setObjectName("lstAllFiles");
     lstAllFiles->setGeometry(twipsRect(7320, 720, 3500, 4350));
     for (auto [list, heading] :

@@ -7,7 +7,9 @@ class FileListBox : public ListBox {
     Q_OBJECT
 
 public:
-    using ListBox::ListBox;
+    explicit FileListBox(QWidget* parent = nullptr)
+        : ListBox(parent)
+    {}
 
     // Shows the files of directory, read synchronously so that they can be read
     // back at once. When the directory cannot be read the list is left empty,

@@ -2,8 +2,9 @@
 
 #include <QScrollBar>
 
-ListBox::ListBox(QWidget* parent)
+ListBox::ListBox(QWidget* parent, ScrollRange range)
     : QListView(parent)
+    , range(range)
 {
     setModel(&lines);
     setUniformItemSizes(true); // without it every append measures every row
@@ -11,6 +12,11 @@ ListBox::ListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (range == ScrollRange::ToLastEntry) {
+        // A bar that came and went with the range would change the view's size,
+        // which changes the range again.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
 }
 
 void ListBox::addItem(const QString& entry)
@@ -66,7 +72,6 @@ void ListBox::refresh()
 void ListBox::updateGeometries()
 {
     QListView::updateGeometries();
-    // A list scrolls item by item, and as far as its last entry at the top, so
-    // that the newest entries can stand first in view.
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(listCount()) - 1));
+    if (range == ScrollRange::ToLastEntry)
+        verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(listCount()) - 1));
 }

@@ -9,7 +9,11 @@ class ListBox : public QListView {
     Q_OBJECT
 
 public:
-    explicit ListBox(QWidget* parent = nullptr);
+    // How far the list scrolls: until its last page shows, or until its last
+    // entry stands first in view, so that setTopIndex can put it there.
+    enum class ScrollRange { ToLastPage, ToLastEntry };
+
+    explicit ListBox(QWidget* parent = nullptr, ScrollRange range = ScrollRange::ToLastPage);
 
     void addItem(const QString& entry);
     void addItems(const QStringList& entries);
@@ -30,4 +34,5 @@ protected:
 
 private:
     LinesModel lines;
+    ScrollRange range;
 };

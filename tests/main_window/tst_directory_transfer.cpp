@@ -1,6 +1,279 @@
+#include "main_window/directory_transfer.h"
+#include "platform/directory_tree.h"
+#include "platform/file_list_box.h"
+#include "platform/name_codec.h"
+#include "platform/twips.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject {
+
+// The main window over a small tree:
+//   start/            the working directory
+//   start/docs/       a.txt b.txt c.TXT d.text e.tx txt .hidden caf\xe9.txt sub/
+//   start/empty/
+class DirectoryTransferTest : public QObject {
     Q_OBJECT
+
+private slots:
+    void initTestCase() { originalDirectory = QDir::currentPath(); }
+
+    void init()
+    {
+        root.emplace();
+        QVERIFY(root->isValid());
+        start = QDir(root->path()).filePath("start");
+        docs = start + "/docs";
+        QVERIFY(QDir().mkpath(docs + "/sub"));
+        QVERIFY(QDir().mkpath(start + "/empty"));
+        for (const char* name : {"a.txt", "b.txt", "c.TXT", "d.text", "e.tx", "txt", ".hidden"})
+            writeFile(docs + "/" + name, "x");
+        writeRawFile(encodeBytes(docs) + "/caf\xe9.txt", "x");
+        QVERIFY(QDir::setCurrent(start));
+
+        messages.emplace();
+        dialog.emplace();
+        window.emplace(*messages, *dialog);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*window));
+        window->activate();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QDir::setCurrent(originalDirectory);
+        removeTree(root->path());
+    }
+
+    void window_hasItsCaptionAndFixedClientArea()
+    {
+        QCOMPARE(window->windowTitle(), QString("Zembrik Transfer"));
+        QCOMPARE(window->centralWidget()->size(), twipsSize(11085, 5265));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void controls_standWhereTheWindowPlacesThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label2") << "Label2" << twipsRect(120, 480, 1335, 255) << "Directory Path";
+        QTest::newRow("Label1") << "Label1" << twipsRect(7320, 480, 1095, 255) << "All Files List";
+        QTest::newRow("Dir1") << "Dir1" << twipsRect(120, 720, 3500, 4365) << "";
+        QTest::newRow("File1") << "File1" << twipsRect(3720, 720, 3500, 4380) << "";
+        QTest::newRow("lstAllFiles") << "lstAllFiles" << twipsRect(7320, 720, 3500, 4350) << "";
+        // Captions that need more room than laid out may grow to the right.
+        QTest::newRow("Label5") << "Label5" << twipsRect(120, 120, 4215, 195)
+                                << "File Extension To Transfer to All Files List or blank for all ";
+        QTest::newRow("Label3") << "Label3" << twipsRect(3720, 480, 1815, 255)
+                                << "Selected Directory Files";
+        QTest::newRow("txtExt") << "txtExt" << twipsRect(4320, 120, 735, 285) << "";
+        QTest::newRow("ChkAddFiles")
+            << "ChkAddFiles" << twipsRect(5400, 120, 1935, 195) << "Do Not Add More Files";
+        QTest::newRow("chkNoDirectories") << "chkNoDirectories" << twipsRect(7680, 120, 2175, 195)
+                                          << "Do Not Include Directories";
+    }
+
+    void controls_standWhereTheWindowPlacesThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        auto* control = window->findChild<QWidget*>(name);
+        QVERIFY(control);
+        const QRect actual = control->geometry();
+        QCOMPARE(actual.top(), place.top());
+        QCOMPARE(actual.height(), place.height());
+        QVERIFY(actual.left() >= place.left());
+        QVERIFY(actual.width() >= place.width());
+        QVERIFY2(actual.right() < window->centralWidget()->width(), "inside the client area");
+        if (caption.isEmpty())
+            return;
+        const QString shown = control->property("text").toString();
+        QCOMPARE(shown, caption);
+        QVERIFY2(control->sizeHint().width() <= actual.width(), "caption is not cut off");
+    }
+
+    void checkBoxes_startUncheckedWithCaptionOnTheLeft()
+    {
+        for (const char* name : {"ChkAddFiles", "chkNoDirectories"}) {
+            auto* box = window->findChild<QCheckBox*>(name);
+            QCOMPARE(box->checkState(), Qt::Unchecked);
+            QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+        }
+        QCOMPARE(control<QLineEdit>("txtExt")->text(), QString());
+    }
+
+    void menuBar_holdsTheFourCommandsInOrder()
+    {
+        QStringList captions;
+        for (QAction* action : window->menuBar()->actions()) {
+            QVERIFY(!action->menu());
+            captions.append(action->text());
+        }
+        QCOMPARE(captions,
+                 (QStringList{"Save All Files List", "Clear All Files List", "Help", "About"}));
+    }
+
+    void keyboard_startsInFileListAndTabsInOrder()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>("File1"));
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"File1", "Dir1", "lstAllFiles", "ChkAddFiles", "txtExt",
+                                     "chkNoDirectories"}));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("File1"));
+    }
+
+    void activation_setsTheBaseDirectoryAndListsItsFiles()
+    {
+        QDir::setCurrent(originalDirectory); // the list keeps the directory it was started in
+        QCOMPARE(window->baseDirectory(), start);
+        QCOMPARE(control<QLineEdit>("txtThisPath")->isVisible(), false);
+        writeFile(start + "/new.txt", "x");
+        window->activate();
+        QCOMPARE(control<FileListBox>("File1")->entries(), QStringList{"new.txt"});
+    }
+
+    void fileList_showsFilesOnly_withoutDotFiles_byteExact()
+    {
+        clickDirectory(docs);
+        const QStringList files = control<FileListBox>("File1")->entries();
+        QCOMPARE(files,
+                 (QStringList{"a.txt", "b.txt", "c.TXT", QString("caf") + QChar(0xDCE9) + ".txt",
+                              "d.text", "e.tx", "txt"}));
+        QCOMPARE(encodeBytes(files[3]), QByteArray("caf\xe9.txt"));
+    }
+
+    void transfer_extension_takesMatchingNamesAndScrollsToTheEnd()
+    {
+        control<QLineEdit>("txtExt")->setText("txt");
+        clickDirectory(docs);
+        auto* list = control<ListBox>("lstAllFiles");
+        QCOMPARE(list->entries(), (QStringList{docs, "a.txt", "b.txt",
+                                               QString("caf") + QChar(0xDCE9) + ".txt", "txt"}));
+        QCOMPARE(list->indexAt(QPoint(2, 2)).row(), 4);
+        QVERIFY(messages->shown.isEmpty());
+    }
+
+    void transfer_checkBoxes_data()
+    {
+        QTest::addColumn<bool>("doNotAdd");
+        QTest::addColumn<bool>("noDirectories");
+        QTest::addColumn<bool>("addsDirectoryLine");
+        QTest::newRow("both unchecked") << false << false << true;
+        QTest::newRow("no directories") << false << true << false;
+        QTest::newRow("do not add") << true << false << false;
+    }
+
+    void transfer_checkBoxes()
+    {
+        QFETCH(bool, doNotAdd);
+        QFETCH(bool, noDirectories);
+        QFETCH(bool, addsDirectoryLine);
+        const QStringList expected =
+            addsDirectoryLine ? QStringList{start + "/empty"} : QStringList{};
+        control<QCheckBox>("ChkAddFiles")->setChecked(doNotAdd);
+        control<QCheckBox>("chkNoDirectories")->setChecked(noDirectories);
+        clickDirectory(start + "/empty");
+        QCOMPARE(control<FileListBox>("File1")->path(), start + "/empty");
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries(), expected);
+    }
+
+    void transfer_sameDirectoryTwice_appendsTwice_andSpaceClicksTheCurrentOne()
+    {
+        clickDirectory(start + "/empty");
+        QTest::keyClick(control<QWidget>("Dir1"), Qt::Key_Space);
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries(),
+                 (QStringList{start + "/empty", start + "/empty"}));
+    }
+
+    void transfer_unreadableDirectory_saysWhyAndAddsNothing()
+    {
+        const QString gone = start + "/gone";
+        QVERIFY(QDir().mkdir(gone));
+        window->activate(); // the tree shows it
+        QVERIFY(QDir().rmdir(gone));
+        clickDirectory(gone);
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.contains(gone));
+        QVERIFY(messages->shown.first().prompt.contains("No such file"));
+        QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+    }
+
+    void transfer_namesWithLineBreaks_areLeftOutWithOneMessage()
+    {
+        writeFile(docs + "/two\nlines.txt", "x");
+        writeFile(docs + "/more\nlines.txt", "x");
+        control<QCheckBox>("chkNoDirectories")->setChecked(true);
+        control<QLineEdit>("txtExt")->setText("txt");
+        clickDirectory(docs);
+        QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 4);
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.startsWith("2 names were left out"));
+    }
+
+    void saveAndClear_writeTheListThenEmptyIt()
+    {
+        control<QLineEdit>("txtExt")->setText("txt");
+        clickDirectory(docs);
+        clickDirectory(start + "/empty");
+        dialog->choice = QDir(root->path()).filePath("FileList.txt");
+        menuCommand("mnuTransferDirectoryListing")->trigger();
+        const QByteArray docsBytes = encodeBytes(docs);
+        QCOMPARE(readFile(*dialog->choice), docsBytes +
+                                                "\r\na.txt\r\nb.txt\r\ncaf\xe9.txt\r\ntxt\r\n" +
+                                                encodeBytes(start) + "/empty\r\n");
+        menuCommand("mnuClearAllFilesList")->trigger();
+        QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+        menuCommand("mnuClearAllFilesList")->trigger();
+        QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+    }
+
+private:
+    template <typename Control> Control* control(const char* name) const
+    {
+        auto* found = window->findChild<Control*>(name);
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    QAction* menuCommand(const char* name) const { return control<QAction>(name); }
+
+    void clickDirectory(const QString& path)
+    {
+        auto* tree = control<DirectoryTree>("Dir1");
+        auto* model = static_cast<DirectoryTreeModel*>(tree->model());
+        const QModelIndex index = model->indexForPath(path);
+        QCOMPARE(model->pathOf(index), path);
+        tree->expand(index.parent());
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QCOMPARE(tree->currentDirectory(), path);
+    }
+
+    QString originalDirectory;
+    std::optional<QTemporaryDir> root;
+    QString start;
+    QString docs;
+    std::optional<ScriptedMessageBox> messages;
+    std::optional<ScriptedSaveDialog> dialog;
+    std::optional<DirectoryTransfer> window;
 };
-QTEST_APPLESS_MAIN(T)
+
+QTEST_MAIN(DirectoryTransferTest)
 #include "tst_directory_transfer.moc"

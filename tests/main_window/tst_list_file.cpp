@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(messages->shown.size(), asks ? 1 : 0);
         if (asks) {
             const auto& question = messages->shown.first();
-            QCOMPARE(question.prompt, QString("File Name not FileList.txt Do you want to continue ?"));
+            QCOMPARE(question.prompt,
+                     QString("File Name not FileList.txt Do you want to continue ?"));
             QCOMPARE(question.title, QString("File List data transfer"));
             QCOMPARE(question.flags, 276);
         }
@@ -108,7 +109,8 @@ private slots:
         dialog->choice = directory->filePath("FileList.txt");
         saveAllFilesList({"x"}, *dialog, *messages);
         QCOMPARE(messages->shown.size(), 1);
-        QVERIFY(messages->shown.first().prompt.startsWith("The All Files List could not be saved to"));
+        QVERIFY(
+            messages->shown.first().prompt.startsWith("The All Files List could not be saved to"));
     }
 
 private:

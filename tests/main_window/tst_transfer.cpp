@@ -20,8 +20,10 @@ private slots:
         QTest::newRow("no directory line") << false << "" << fixture << fixture;
         QTest::newRow("no directory line, txt")
             << false << "txt" << fixture << QStringList{"a.txt", "b.txt", "txt"};
-        QTest::newRow("TXT is case-sensitive") << true << "TXT" << fixture << QStringList{"/d", "c.TXT"};
-        QTest::newRow(".txt matches nothing longer") << true << ".txt" << fixture << QStringList{"/d"};
+        QTest::newRow("TXT is case-sensitive")
+            << true << "TXT" << fixture << QStringList{"/d", "c.TXT"};
+        QTest::newRow(".txt matches nothing longer")
+            << true << ".txt" << fixture << QStringList{"/d"};
         QTest::newRow("two characters match short names only")
             << true << "tx" << fixture << QStringList{"/d", "tx"};
         QTest::newRow("empty directory") << true << "" << QStringList{} << QStringList{"/d"};
@@ -37,15 +39,16 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QStringList, files);
         QFETCH(QStringList, expected);
-        const TransferEntries entries = chooseTransferEntries("/d", files, {includeDirectory, extension});
+        const TransferEntries entries =
+            chooseTransferEntries("/d", files, {includeDirectory, extension});
         QCOMPARE(entries.lines, expected);
         QCOMPARE(entries.namesWithLineBreaks, 0);
     }
 
     void chooseTransferEntries_leavesOutNamesWithLineBreaks()
     {
-        const TransferEntries entries =
-            chooseTransferEntries("/d", {"a.txt", "new\nline.txt", "cr\r.txt", "b.doc"}, {true, "txt"});
+        const TransferEntries entries = chooseTransferEntries(
+            "/d", {"a.txt", "new\nline.txt", "cr\r.txt", "b.doc"}, {true, "txt"});
         QCOMPARE(entries.lines, (QStringList{"/d", "a.txt"}));
         QCOMPARE(entries.namesWithLineBreaks, 2);
     }
@@ -60,9 +63,10 @@ private slots:
 
     void lineBreakNamesMessage_saysHowManyAndWhy()
     {
-        QCOMPARE(lineBreakNamesMessage(1), QString("1 name was left out of the All Files List because "
-                                                   "it holds a line break, which a list file cannot "
-                                                   "keep on one line."));
+        QCOMPARE(lineBreakNamesMessage(1),
+                 QString("1 name was left out of the All Files List because "
+                         "it holds a line break, which a list file cannot "
+                         "keep on one line."));
         QVERIFY(lineBreakNamesMessage(3).startsWith("3 names were left out"));
     }
 };

@@ -14,6 +14,8 @@ class DirectoryReaderTest : public QObject {
 private slots:
     void init()
     {
+        if (directory)
+            removeTree(directory->path());
         directory.emplace();
         QVERIFY(directory->isValid());
     }

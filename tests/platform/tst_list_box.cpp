@@ -32,21 +32,31 @@ private slots:
         QCOMPARE(box.entries(), (QStringList{"z", "b", "a", "b"}));
     }
 
+    void setTopIndex_lastEntry_isTheFirstVisibleLine_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("more entries than fit") << 100;
+        QTest::newRow("all entries fit") << 3;
+    }
+
     void setTopIndex_lastEntry_isTheFirstVisibleLine()
     {
-        ListBox box;
+        QFETCH(int, count);
+        ListBox box(nullptr, ListBox::ScrollRange::ToLastEntry);
         box.resize(200, 150);
         QStringList entries;
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < count; ++i)
             entries.append(QString("entry %1").arg(i));
         box.addItems(entries);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        box.setTopIndex(99);
-        QCOMPARE(box.topIndex(), 99);
-        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 99);
-        box.setTopIndex(40);
-        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 40);
+        box.setTopIndex(count - 1);
+        QCOMPARE(box.topIndex(), count - 1);
+        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), count - 1);
+        box.setTopIndex(1);
+        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 1);
+        box.setTopIndex(count); // past the end: stays
+        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 1);
     }
 
     void display_showsUndecodableBytesAsReplacementGlyph_butKeepsTheEntry()

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -32,6 +33,12 @@ QByteArray readFile(const QString& path)
         content.append(chunk, static_cast<qsizetype>(count));
     std::fclose(file);
     return content;
+}
+
+void removeTree(const QString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(encodeBytes(path).toStdString(), ignored);
 }
 
 FileSizeLimit::FileSizeLimit(long long limit)

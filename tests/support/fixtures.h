@@ -7,6 +7,8 @@
 void writeRawFile(const QByteArray& path, const QByteArray& content);
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
+// Removes a directory and everything in it, names that are not UTF-8 included.
+void removeTree(const QString& path);
 
 // While it lives, no file of this process may grow beyond limit bytes; writing
 // past it fails with EFBIG instead of killing the process.
