@@ -7,6 +7,7 @@
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/list_box.h"
+#include "platform/menu_keyboard.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 
@@ -113,6 +114,7 @@ void DirectoryTransfer::createMenus()
                &DirectoryTransfer::clearAllFilesList);
     addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested);
     addCommand("mnuAbout", "About", &DirectoryTransfer::aboutRequested);
+    enterMenuBarWithF10(this);
 }
 
 void DirectoryTransfer::setKeyboardOrder()

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,22 @@ private slots:
         QCOMPARE(order, (QStringList{"File1", "Dir1", "lstAllFiles", "ChkAddFiles", "txtExt",
                                      "chkNoDirectories"}));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("File1"));
+    }
+
+    void keyboard_f10EntersTheMenuBar_arrowsAndEnterChooseACommand()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QWidget* before = QApplication::focusWidget();
+        QSignalSpy cleared(menuCommand("mnuClearAllFilesList"), &QAction::triggered);
+        QTest::keyClick(before, Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), window->menuBar());
+        QTest::keyClick(window->menuBar(), Qt::Key_Right);
+        QTest::keyClick(window->menuBar(), Qt::Key_Return);
+        QCOMPARE(cleared.size(), 1);
+        QTest::keyClick(before, Qt::Key_F10);
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 
     void activation_setsTheBaseDirectoryAndListsItsFiles()
