@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <numeric>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -49,24 +49,44 @@ private:
 
 } // namespace
 
+namespace {
+
+// A byte string that orders names case-insensitively. Short names fit in the
+// string itself, which keeps a million-name sort fast.
+std::string caseInsensitiveKey(const QString& name)
+{
+    std::string key;
+    key.reserve(name.size());
+    for (const QChar character : name) {
+        const char16_t unit = character.unicode();
+        if (unit >= 0x80)
+            return name.toCaseFolded().toStdString();
+        key.push_back(static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit));
+    }
+    return key;
+}
+
+} // namespace
+
 void sortForDisplay(QStringList& names)
 {
-    // Folding each name once keeps a million-name sort fast.
-    std::vector<QString> keys;
-    keys.reserve(names.size());
-    for (const QString& name : names)
-        keys.push_back(name.toCaseFolded());
-    std::vector<qsizetype> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (keys[a] != keys[b])
-            return keys[a] < keys[b];
-        return names[a] < names[b];
+    struct Entry {
+        std::string key;
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.push_back({caseInsensitiveKey(names[i]), i});
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (const int order = a.key.compare(b.key); order != 0)
+            return order < 0;
+        return names[a.index] < names[b.index];
     });
     QStringList sorted;
     sorted.reserve(names.size());
-    for (qsizetype index : order)
-        sorted.append(names[index]);
+    for (const Entry& entry : entries)
+        sorted.append(std::move(names[entry.index]));
     names = std::move(sorted);
 }
 
