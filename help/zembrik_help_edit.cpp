@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/name_codec.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -29,6 +30,7 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     TextDisplay->setObjectName("TextDisplay");
     TextDisplay->setGeometry(twipsRect(240, 240, 10215, 4335));
     TextDisplay->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextDisplay->setTabChangesFocus(true); // Tab moves on to Save, as in every form
     TextDisplay->setFont(fixedPitchFont());
     TextDisplay->setAccessibleName("Help text");
 
@@ -59,7 +61,7 @@ void ZembrikHelpEdit::load()
 {
     const QString path = helpFilePath(baseDirectory());
     lblCurrentFile->setText(path);
-    setWindowTitle(editorCaptionLoaded(path));
+    setWindowTitle(displayText(editorCaptionLoaded(path)));
     const HelpTextLoad loaded = loadHelpText(path);
     if (loaded.tooLarge) {
         messages.show(tooLargeMessage());
@@ -79,5 +81,5 @@ void ZembrikHelpEdit::save()
         return;
     }
     TextDisplay->document()->setModified(false);
-    setWindowTitle(editorCaptionSaved(path, clock.now().time()));
+    setWindowTitle(displayText(editorCaptionSaved(path, clock.now().time())));
 }

@@ -90,7 +90,8 @@ void sortForDisplay(QStringList& names)
     names = std::move(sorted);
 }
 
-DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDirectory)
+DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
+                                const QString& keptHiddenDirectory)
 {
     DirectoryContents contents;
     const QByteArray encodedPath = encodeBytes(path);
@@ -99,27 +100,29 @@ DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDi
         contents.error = errorText(errno);
         return contents;
     }
-    errno = 0;
-    while (const dirent* entry = ::readdir(directory.get())) {
+    QStringList& names = wanted == DirectoryPart::Files ? contents.files : contents.directories;
+    while (true) {
+        errno = 0; // readdir() tells the end from a failure only by errno
+        const dirent* entry = ::readdir(directory.get());
+        if (!entry)
+            break;
         if (entry->d_name[0] == '.') {
             const QString name = decodeBytes(entry->d_name);
-            if (name == keptHiddenDirectory && name != "." && name != "..")
-                contents.directories.append(name);
+            if (wanted == DirectoryPart::Directories && name == keptHiddenDirectory &&
+                name != "." && name != "..")
+                names.append(name);
             continue;
         }
-        QString name = decodeBytes(entry->d_name);
-        if (isDirectoryEntry(encodedPath, *entry))
-            contents.directories.append(std::move(name));
-        else
-            contents.files.append(std::move(name));
+        const bool isDirectory = isDirectoryEntry(encodedPath, *entry);
+        if (isDirectory == (wanted == DirectoryPart::Directories))
+            names.append(decodeBytes(entry->d_name));
     }
     if (errno != 0) {
         contents.error = errorText(errno);
         return contents;
     }
     contents.readable = true;
-    sortForDisplay(contents.files);
-    sortForDisplay(contents.directories);
+    sortForDisplay(names);
     return contents;
 }
 

@@ -7,15 +7,19 @@
 // so that no name is skipped, whatever bytes it holds.
 struct DirectoryContents {
     bool readable = false;
-    QString error; // why the directory could not be read
-    QStringList files;
-    QStringList directories;
+    QString error;           // why the directory could not be read
+    QStringList files;       // when files were asked for
+    QStringList directories; // when directories were asked for
 };
 
-// Reads the directory at path. Names starting with a dot are left out, except
-// keptHiddenDirectory, a dot directory that must stay visible. Both lists are in
-// display order: case-insensitive by name, ties by exact comparison.
-DirectoryContents readDirectory(const QString& path, const QString& keptHiddenDirectory = {});
+enum class DirectoryPart { Files, Directories };
+
+// Reads the files or the subdirectories of the directory at path. Names
+// starting with a dot are left out, except keptHiddenDirectory, a dot directory
+// that must stay visible. The list is in display order: case-insensitive by
+// name, ties by exact comparison.
+DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
+                                const QString& keptHiddenDirectory = {});
 
 void sortForDisplay(QStringList& names);
 

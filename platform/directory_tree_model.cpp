@@ -104,8 +104,8 @@ void DirectoryTreeModel::load(Node* node)
     if (node->loaded)
         return;
     node->loaded = true;
-    const DirectoryContents contents =
-        readDirectory(node->path, nextStepTowards(node->path, focusPath));
+    const DirectoryContents contents = readDirectory(node->path, DirectoryPart::Directories,
+                                                     nextStepTowards(node->path, focusPath));
     if (contents.directories.isEmpty()) {
         // Tell the view that the expand mark it showed has nothing behind it.
         const QModelIndex index = indexOf(node);

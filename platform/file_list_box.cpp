@@ -5,7 +5,7 @@
 bool FileListBox::setPath(const QString& directory, QString* error)
 {
     shownDirectory = directory;
-    DirectoryContents contents = readDirectory(directory);
+    DirectoryContents contents = readDirectory(directory, DirectoryPart::Files);
     if (!contents.readable && error)
         *error = contents.error;
     replaceAll(std::move(contents.files));

@@ -4,6 +4,7 @@
 #include "main_window/directory_transfer.h"
 #include "platform/clickable_label.h"
 #include "platform/file_list_box.h"
+#include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -88,6 +89,21 @@ private slots:
         openHelp();
         QCOMPARE(helpLines(), (QStringList{"one", "two", "three"}));
         QCOMPARE(windows->helpViewer().windowTitle(), QString("Directory Transfer Help"));
+    }
+
+    void windows_keepTheirSizesAndKeyboardOrder()
+    {
+        openEditor();
+        DirectoryListHelp& viewer = windows->helpViewer();
+        QCOMPARE(viewer.size(), twipsSize(9870, 5505));
+        QCOMPARE(viewer.minimumSize(), viewer.maximumSize());
+        ZembrikHelpEdit& editor = windows->helpEditor();
+        QCOMPARE(editor.size(), twipsSize(10620, 5160));
+        QVERIFY(editor.minimumSize() != editor.maximumSize());
+        QCOMPARE(QApplication::focusWidget(), textDisplay());
+        QTest::keyClick(textDisplay(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
+        QCOMPARE(textDisplay()->toPlainText(), QString("one\ntwo\nthree"));
     }
 
     void help_missingFile_showsEmptyList()

@@ -28,11 +28,17 @@ private slots:
         for (const char* name : {"sub", ".dotdir", "Zdir"})
             QVERIFY(root.mkdir(name));
         QVERIFY(::symlink("sub", encodeBytes(root.filePath("link")).constData()) == 0);
+        QVERIFY(::symlink("nowhere", encodeBytes(root.filePath("broken")).constData()) == 0);
 
-        const DirectoryContents contents = readDirectory(root.path());
-        QVERIFY(contents.readable);
-        QCOMPARE(contents.files, (QStringList{"A.txt", "a.txt", "b.txt", "c"}));
-        QCOMPARE(contents.directories, (QStringList{"link", "sub", "Zdir"}));
+        const DirectoryContents files = readDirectory(root.path(), DirectoryPart::Files);
+        QVERIFY(files.readable);
+        QCOMPARE(files.files, (QStringList{"A.txt", "a.txt", "b.txt", "broken", "c"}));
+        QVERIFY(files.directories.isEmpty());
+        const DirectoryContents directories =
+            readDirectory(root.path(), DirectoryPart::Directories);
+        QVERIFY(directories.readable);
+        QCOMPARE(directories.directories, (QStringList{"link", "sub", "Zdir"}));
+        QVERIFY(directories.files.isEmpty());
     }
 
     void readDirectory_keepsTheDotDirectoryOnTheWay()
@@ -40,7 +46,8 @@ private slots:
         QDir root(directory->path());
         QVERIFY(root.mkdir(".config"));
         QVERIFY(root.mkdir(".cache"));
-        const DirectoryContents contents = readDirectory(root.path(), ".config");
+        const DirectoryContents contents =
+            readDirectory(root.path(), DirectoryPart::Directories, ".config");
         QCOMPARE(contents.directories, QStringList{".config"});
     }
 
@@ -48,7 +55,7 @@ private slots:
     {
         const QByteArray rawName = "caf\xe9.txt";
         writeRawFile(encodeBytes(directory->path()) + '/' + rawName, "content");
-        const DirectoryContents contents = readDirectory(directory->path());
+        const DirectoryContents contents = readDirectory(directory->path(), DirectoryPart::Files);
         QCOMPARE(contents.files.size(), 1);
         QCOMPARE(encodeBytes(contents.files.first()), rawName);
         QCOMPARE(readFile(joinPath(directory->path(), contents.files.first())),
@@ -60,7 +67,7 @@ private slots:
         const QString gone = directory->filePath("gone");
         QVERIFY(QDir().mkdir(gone));
         QVERIFY(QDir().rmdir(gone));
-        const DirectoryContents contents = readDirectory(gone);
+        const DirectoryContents contents = readDirectory(gone, DirectoryPart::Files);
         QVERIFY(!contents.readable);
         QVERIFY(contents.error.contains("No such file"));
     }

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(!writeAllLines(path, {"new"}, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(path), QByteArray("line\r\n"));
-        QCOMPARE(readDirectory(directory->path()).files.size(), 1);
+        QCOMPARE(readDirectory(directory->path(), DirectoryPart::Files).files.size(), 1);
     }
 
 private:
