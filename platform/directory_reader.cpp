@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -124,6 +125,13 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
     contents.readable = true;
     sortForDisplay(names);
     return contents;
+}
+
+QString workingDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? QString("/") : decodeBytes(current.native());
 }
 
 QString joinPath(const QString& directory, const QString& name)

@@ -23,5 +23,8 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
 
 void sortForDisplay(QStringList& names);
 
+// The process's working directory, byte for byte.
+QString workingDirectory();
+
 // Joins a directory and a name with one separator.
 QString joinPath(const QString& directory, const QString& name);

@@ -1,6 +1,7 @@
 #include "platform/directory_tree.h"
 
-#include <QDir>
+#include "platform/directory_reader.h"
+
 #include <QKeyEvent>
 
 DirectoryTree::DirectoryTree(QWidget* parent)
@@ -16,7 +17,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
             [this](const QModelIndex& index) { emit directoryClicked(directories.pathOf(index)); });
     connect(this, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { setPath(directories.pathOf(index)); });
-    setPath(QDir::currentPath());
+    setPath(workingDirectory());
 }
 
 QString DirectoryTree::currentDirectory() const

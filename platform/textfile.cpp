@@ -33,10 +33,17 @@ qint64 fileLength(const QString& path)
 
 bool TextReader::open(const QString& path)
 {
-    // Opened by its exact bytes, so that a path that is not valid UTF-8 works too.
-    const int descriptor = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened by its exact bytes, so that a path that is not valid UTF-8 works
+    // too, and without waiting, so that a named pipe cannot hang the program.
+    const int descriptor = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         failure = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        failure = QString::fromLocal8Bit(std::strerror(S_ISDIR(info.st_mode) ? EISDIR : EINVAL));
         return false;
     }
     if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -48,12 +55,18 @@ bool TextReader::open(const QString& path)
 
 bool TextReader::atEnd() const
 {
-    return file.atEnd();
+    return !failure.isEmpty() || file.atEnd();
 }
 
 QString TextReader::readLine()
 {
+    errno = 0;
     const QByteArray line = file.readLine();
+    if (line.isEmpty() && !file.atEnd()) {
+        // A read that fails leaves the position where it was; stop there.
+        failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        return {};
+    }
     const QByteArrayView content =
         line.endsWith('\n') ? withoutLineEnd(line) : QByteArrayView(line);
     return decodeBytes(content);
@@ -62,14 +75,16 @@ QString TextReader::readLine()
 std::optional<QStringList> readAllLines(const QString& path, QString* error)
 {
     TextReader reader;
-    if (!reader.open(path)) {
+    QStringList lines;
+    if (reader.open(path)) {
+        while (!reader.atEnd())
+            lines.append(reader.readLine());
+    }
+    if (!reader.errorString().isEmpty()) {
         if (error)
             *error = reader.errorString();
         return std::nullopt;
     }
-    QStringList lines;
-    while (!reader.atEnd())
-        lines.append(reader.readLine());
     return lines;
 }
 

@@ -18,9 +18,10 @@ class TextReader {
 public:
     // Opens an existing file for reading from the start.
     bool open(const QString& path);
+    // Why the file could not be opened or read on; "" while all is well.
     QString errorString() const { return failure; }
 
-    // True when no more text is left to read.
+    // True when no more text is left to read, or reading failed.
     bool atEnd() const;
     // The next line without its line end.
     QString readLine();

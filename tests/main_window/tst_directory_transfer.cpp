@@ -165,6 +165,20 @@ private slots:
         QCOMPARE(control<FileListBox>("File1")->entries(), QStringList{"new.txt"});
     }
 
+    void directoryList_opensOnDoubleClick_andTheBaseDirectoryFollowsOnActivation()
+    {
+        clickDirectory(docs);
+        QCOMPARE(window->baseDirectory(), start); // a click only browses
+        auto* tree = control<DirectoryTree>("Dir1");
+        const QModelIndex index = tree->currentIndex();
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QCOMPARE(tree->path(), docs);
+        QVERIFY(tree->isExpanded(tree->currentIndex()));
+        window->activate();
+        QCOMPARE(window->baseDirectory(), docs);
+        QCOMPARE(tree->currentDirectory(), docs);
+    }
+
     void fileList_showsFilesOnly_withoutDotFiles_byteExact()
     {
         clickDirectory(docs);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TextFileTest : public QObject {
     Q_OBJECT
 
@@ -46,6 +48,16 @@ private slots:
         QCOMPARE(readAllLines(directory->filePath("missing.txt"), &error), std::nullopt);
         QVERIFY(!error.isEmpty());
         QCOMPARE(fileLength(directory->filePath("missing.txt")), -1);
+    }
+
+    void readAllLines_notARegularFile_failsWithoutWaiting()
+    {
+        QString error;
+        QCOMPARE(readAllLines(directory->path(), &error), std::nullopt);
+        QCOMPARE(error, QString("Is a directory"));
+        const QString pipe = directory->filePath("pipe");
+        QVERIFY(::mkfifo(pipe.toUtf8().constData(), 0600) == 0);
+        QCOMPARE(readAllLines(pipe), std::nullopt);
     }
 
     void writeAllLines_endsEveryLineWithCrLf_andRoundTripsBytes()
