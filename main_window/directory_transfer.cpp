@@ -37,10 +37,21 @@ void DirectoryTransfer::createControls()
     client->setFixedSize(twipsSize(11085, 5265));
     client->setFont(designFont());
     setCentralWidget(client);
+    createFilterRow();
+    createListColumns();
 
+    // Holds the base directory; it lies below the client area and is never seen.
+    txtThisPath = new QLineEdit("Text1", client);
+    txtThisPath->setObjectName("txtThisPath");
+    txtThisPath->setGeometry(twipsRect(2760, 5640, 615, 375));
+    txtThisPath->hide();
+}
+
+void DirectoryTransfer::createFilterRow()
+{
     Label5 = addLabel("Label5", "File Extension To Transfer to All Files List or blank for all ",
                       twipsRect(120, 120, 4215, 195));
-    txtExt = new QLineEdit(client);
+    txtExt = new QLineEdit(centralWidget());
     txtExt->setObjectName("txtExt");
     txtExt->setGeometry(twipsRect(4320, 120, 735, 285));
     txtExt->setAccessibleName(Label5->text().trimmed());
@@ -49,7 +60,14 @@ void DirectoryTransfer::createControls()
         addCheckBox("ChkAddFiles", "Do Not Add More Files", twipsRect(5400, 120, 1935, 195));
     chkNoDirectories = addCheckBox("chkNoDirectories", "Do Not Include Directories",
                                    twipsRect(7680, 120, 2175, 195));
+    // Captions are used as they stand; where the font in use needs more room
+    // than the window was laid out for, the controls grow instead of cutting them.
+    fitCaptionsInRow({Label5, txtExt, ChkAddFiles, chkNoDirectories});
+}
 
+void DirectoryTransfer::createListColumns()
+{
+    QWidget* client = centralWidget();
     Label2 = addLabel("Label2", "Directory Path", twipsRect(120, 480, 1335, 255));
     Label3 = addLabel("Label3", "Selected Directory Files", twipsRect(3720, 480, 1815, 255));
     Label1 = addLabel("Label1", "All Files List", twipsRect(7320, 480, 1095, 255));
@@ -70,16 +88,7 @@ void DirectoryTransfer::createControls()
         heading->setBuddy(list);
     }
 
-    // Captions are used as they stand; where the font in use needs more room
-    // than the window was laid out for, the controls grow instead of cutting them.
-    fitCaptionsInRow({Label5, txtExt, ChkAddFiles, chkNoDirectories});
     fitCaptionsInRow({Label3});
-
-    // Holds the base directory; it lies below the client area and is never seen.
-    txtThisPath = new QLineEdit("Text1", client);
-    txtThisPath->setObjectName("txtThisPath");
-    txtThisPath->setGeometry(twipsRect(2760, 5640, 615, 375));
-    txtThisPath->hide();
 }
 
 QLabel* DirectoryTransfer::addLabel(const char* name, const QString& caption, const QRect& place)

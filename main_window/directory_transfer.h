@@ -30,6 +30,8 @@ signals:
 
 private:
     void createControls();
+    void createFilterRow();
+    void createListColumns();
     void createMenus();
     void setKeyboardOrder();
     QLabel* addLabel(const char* name, const QString& caption, const QRect& place);
