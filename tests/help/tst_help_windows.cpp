@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/windows.h"
 
 #include <QDialog>
 #include <QDir>
@@ -54,7 +55,7 @@ private slots:
         messages.emplace();
         clock.time = QDateTime(QDate(2026, 12, 13), QTime(15, 7));
         windows.emplace(*messages, dialog, clock);
-        showAndWait(&windows->mainWindow());
+        QVERIFY(showAndActivate(&windows->mainWindow()));
     }
 
     void cleanup()
@@ -68,7 +69,7 @@ private slots:
         ModalMessageBox fresh;
         ProgramWindows other(fresh, dialog, clock);
         QCOMPARE(other.mainWindow().baseDirectory(), QString("Text1"));
-        showAndWait(&other.mainWindow());
+        QVERIFY(showAndActivate(&other.mainWindow()));
         QCOMPARE(other.mainWindow().baseDirectory(), base->path());
     }
 
@@ -76,7 +77,7 @@ private slots:
     {
         openHelp();
         writeFile(base->filePath("new.txt"), "x");
-        showAndWait(&windows->mainWindow());
+        QVERIFY(showAndActivate(&windows->mainWindow()));
         const auto* files = windows->mainWindow().findChild<FileListBox*>("File1");
         QVERIFY(files->entries().contains("new.txt"));
     }
@@ -85,7 +86,7 @@ private slots:
     {
         openHelp();
         QCOMPARE(helpLines(), (QStringList{"one", "two", "three"}));
-        showAndWait(&windows->mainWindow());
+        QVERIFY(showAndActivate(&windows->mainWindow()));
         openHelp();
         QCOMPARE(helpLines(), (QStringList{"one", "two", "three"}));
         QCOMPARE(windows->helpViewer().windowTitle(), QString("Directory Transfer Help"));
@@ -123,7 +124,7 @@ private slots:
         QTest::keyClick(textDisplay(), Qt::Key_Escape);
         QCOMPARE(readFile(helpPath), QByteArray("zero one\r\ntwo\r\nthree\r\n"));
         QCOMPARE(editor.windowTitle(), "Help Edit " + helpPath + " - Saved 03:07 PM");
-        showAndWait(&windows->helpViewer());
+        QVERIFY(showAndActivate(&windows->helpViewer()));
         QCOMPARE(helpLines(), (QStringList{"zero one", "two", "three"}));
     }
 
@@ -131,8 +132,8 @@ private slots:
     {
         openEditor();
         QTest::keyClicks(textDisplay(), "draft ");
-        showAndWait(&windows->helpViewer());
-        showAndWait(&windows->helpEditor());
+        QVERIFY(showAndActivate(&windows->helpViewer()));
+        QVERIFY(showAndActivate(&windows->helpEditor()));
         QCOMPARE(textDisplay()->toPlainText(), QString("draft one\ntwo\nthree"));
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
     }
@@ -142,8 +143,8 @@ private slots:
         openEditor();
         QTest::mouseClick(windows->helpEditor().findChild<QWidget*>("cmdSave"), Qt::LeftButton);
         writeFile(helpPath, "changed elsewhere\r\n");
-        showAndWait(&windows->helpViewer());
-        showAndWait(&windows->helpEditor());
+        QVERIFY(showAndActivate(&windows->helpViewer()));
+        QVERIFY(showAndActivate(&windows->helpEditor()));
         QCOMPARE(textDisplay()->toPlainText(), QString("changed elsewhere"));
     }
 
@@ -151,10 +152,10 @@ private slots:
     {
         ModalMessageBox modal;
         ProgramWindows program(modal, dialog, clock);
-        showAndWait(&program.mainWindow());
-        showAndWait(&program.helpViewer());
+        QVERIFY(showAndActivate(&program.mainWindow()));
+        QVERIFY(showAndActivate(&program.helpViewer()));
         writeFile(helpPath, QByteArray(65001, 'x'));
-        showAndWait(&program.helpEditor());
+        QVERIFY(showAndActivate(&program.helpEditor()));
         QTRY_COMPARE(modal.shown.size(), 1);
         QTest::qWait(50);
         QCOMPARE(modal.shown.size(), 1);
@@ -205,14 +206,6 @@ private slots:
     }
 
 private:
-    static void showAndWait(QWidget* window)
-    {
-        window->show();
-        window->raise();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
     void openHelp()
     {
         windows->mainWindow().findChild<QAction*>("mnuHelp")->trigger();

@@ -1,4 +1,5 @@
 #include "platform/activation_tracker.h"
+#include "tests/support/windows.h"
 
 #include <QDialog>
 #include <QTest>
@@ -29,26 +30,26 @@ private slots:
 
     void firstShowing_activatesOnce()
     {
-        showAndWait(*first);
+        QVERIFY(showAndActivate(&*first));
         QCOMPARE(firstCount, 1);
         QCOMPARE(secondCount, 0);
     }
 
     void returnFromAnotherTrackedWindow_activatesAgain()
     {
-        showAndWait(*first);
-        showAndWait(*second);
+        QVERIFY(showAndActivate(&*first));
+        QVERIFY(showAndActivate(&*second));
         QCOMPARE(secondCount, 1);
-        showAndWait(*first);
+        QVERIFY(showAndActivate(&*first));
         QCOMPARE(firstCount, 2);
         QCOMPARE(secondCount, 1);
     }
 
     void returnFromAnUntrackedDialog_isNoActivation()
     {
-        showAndWait(*first);
+        QVERIFY(showAndActivate(&*first));
         QDialog dialog;
-        showAndWait(dialog);
+        QVERIFY(showAndActivate(&dialog));
         dialog.close();
         first->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*first));
@@ -56,14 +57,6 @@ private slots:
     }
 
 private:
-    static void showAndWait(QWidget& window)
-    {
-        window.show();
-        window.raise();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-
     std::optional<ActivationTracker> tracker;
     std::optional<QWidget> first;
     std::optional<QWidget> second;
