@@ -1,10 +1,10 @@
 #include "platform/directory_reader.h"
 
 #include "platform/name_codec.h"
+#include "platform/system_error.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <string>
@@ -25,11 +25,6 @@ bool isDirectoryEntry(const QByteArray& directoryPath, const dirent& entry)
     return ::stat(fullPath.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 class DirectoryHandle {
 public:
     explicit DirectoryHandle(const QByteArray& path)
@@ -47,10 +42,6 @@ public:
 private:
     DIR* handle;
 };
-
-} // namespace
-
-namespace {
 
 // A byte string that orders names case-insensitively. Short names fit in the
 // string itself, which keeps a million-name sort fast.
@@ -98,7 +89,7 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
     const QByteArray encodedPath = encodeBytes(path);
     const DirectoryHandle directory(encodedPath);
     if (!directory.get()) {
-        contents.error = errorText(errno);
+        contents.error = systemErrorText(errno);
         return contents;
     }
     QStringList& names = wanted == DirectoryPart::Files ? contents.files : contents.directories;
@@ -119,7 +110,7 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
             names.append(decodeBytes(entry->d_name));
     }
     if (errno != 0) {
-        contents.error = errorText(errno);
+        contents.error = systemErrorText(errno);
         return contents;
     }
     contents.readable = true;

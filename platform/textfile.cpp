@@ -1,9 +1,9 @@
 #include "platform/textfile.h"
 
 #include "platform/name_codec.h"
+#include "platform/system_error.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,13 +37,13 @@ bool TextReader::open(const QString& path)
     // too, and without waiting, so that a named pipe cannot hang the program.
     const int descriptor = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
-        failure = QString::fromLocal8Bit(std::strerror(errno));
+        failure = systemErrorText(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        failure = QString::fromLocal8Bit(std::strerror(S_ISDIR(info.st_mode) ? EISDIR : EINVAL));
+        failure = systemErrorText(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         return false;
     }
     if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -64,7 +64,7 @@ QString TextReader::readLine()
     const QByteArray line = file.readLine();
     if (line.isEmpty() && !file.atEnd()) {
         // A read that fails leaves the position where it was; stop there.
-        failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        failure = fileFailureReason(file);
         return {};
     }
     const QByteArrayView content =
@@ -118,15 +118,9 @@ bool TextWriter::flushBuffer()
         return false;
     errno = 0;
     if (!buffer.isEmpty() && file.write(buffer) != buffer.size())
-        failure = reasonForFailure();
+        failure = fileFailureReason(file);
     buffer.clear();
     return failure.isEmpty();
-}
-
-QString TextWriter::reasonForFailure() const
-{
-    // Qt does not always keep the system's reason for a failed buffered write.
-    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
 }
 
 bool TextWriter::commit()
@@ -137,7 +131,7 @@ bool TextWriter::commit()
     if (flushBuffer()) {
         errno = 0;
         if (!file.flush())
-            failure = reasonForFailure();
+            failure = fileFailureReason(file);
     }
     if (!failure.isEmpty()) {
         file.cancelWriting();

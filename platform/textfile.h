@@ -47,7 +47,6 @@ public:
 
 private:
     bool flushBuffer();
-    QString reasonForFailure() const;
 
     QSaveFile file;
     QByteArray buffer;
