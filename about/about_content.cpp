@@ -1,8 +1,8 @@
 #include "about/about_content.h"
 
-#include "platform/directory_reader.h"
+#include "files/directory_reader.h"
 #include "platform/message_box.h"
-#include "platform/textfile.h"
+#include "files/textfile.h"
 
 #include <array>
 

@@ -2,11 +2,11 @@
 // file list, choosing the entries, appending them to the All Files List and
 // saving the list. Usage: transfer_bench [file count] (default 100000).
 #include "main_window/transfer.h"
-#include "platform/directory_reader.h"
+#include "files/directory_reader.h"
 #include "platform/file_list_box.h"
 #include "platform/list_box.h"
-#include "platform/name_codec.h"
-#include "platform/textfile.h"
+#include "files/name_codec.h"
+#include "files/textfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

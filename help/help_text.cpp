@@ -1,8 +1,8 @@
 #include "help/help_text.h"
 
 #include "platform/clock.h"
-#include "platform/directory_reader.h"
-#include "platform/textfile.h"
+#include "files/directory_reader.h"
+#include "files/textfile.h"
 
 QString helpFilePath(const QString& baseDirectory)
 {

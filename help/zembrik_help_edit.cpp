@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "platform/name_codec.h"
+#include "files/name_codec.h"
 #include "platform/twips.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
-#include "platform/textfile.h"
+#include "files/textfile.h"
 
 bool needsFileNameQuestion(const QString& path)
 {

@@ -1,6 +1,6 @@
 #include "platform/directory_tree.h"
 
-#include "platform/directory_reader.h"
+#include "files/directory_reader.h"
 
 #include <QKeyEvent>
 

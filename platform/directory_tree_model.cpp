@@ -1,7 +1,7 @@
 #include "platform/directory_tree_model.h"
 
-#include "platform/directory_reader.h"
-#include "platform/name_codec.h"
+#include "files/directory_reader.h"
+#include "files/name_codec.h"
 
 struct DirectoryTreeModel::Node {
     QString name;

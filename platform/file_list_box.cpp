@@ -1,6 +1,6 @@
 #include "platform/file_list_box.h"
 
-#include "platform/directory_reader.h"
+#include "files/directory_reader.h"
 
 bool FileListBox::setPath(const QString& directory, QString* error)
 {

@@ -1,6 +1,6 @@
 #include "platform/lines_model.h"
 
-#include "platform/name_codec.h"
+#include "files/name_codec.h"
 
 int LinesModel::rowCount(const QModelIndex& parent) const
 {

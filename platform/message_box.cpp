@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include "platform/name_codec.h"
+#include "files/name_codec.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "main_window/directory_transfer.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
-#include "platform/name_codec.h"
+#include "files/name_codec.h"
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"

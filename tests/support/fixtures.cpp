@@ -1,6 +1,6 @@
 #include "tests/support/fixtures.h"
 
-#include "platform/name_codec.h"
+#include "files/name_codec.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/system_error.h"
+#include "files/system_error.h"
 
 #include <QFileDevice>
 

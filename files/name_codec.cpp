@@ -1,4 +1,4 @@
-#include "platform/name_codec.h"
+#include "files/name_codec.h"
 
 namespace {
 

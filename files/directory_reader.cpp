@@ -1,7 +1,7 @@
-#include "platform/directory_reader.h"
+#include "files/directory_reader.h"
 
-#include "platform/name_codec.h"
-#include "platform/system_error.h"
+#include "files/name_codec.h"
+#include "files/system_error.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "platform/textfile.h"
+#include "files/textfile.h"
 
-#include "platform/name_codec.h"
-#include "platform/system_error.h"
+#include "files/name_codec.h"
+#include "files/system_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

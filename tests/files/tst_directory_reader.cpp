@@ -1,5 +1,5 @@
-#include "platform/directory_reader.h"
-#include "platform/name_codec.h"
+#include "files/directory_reader.h"
+#include "files/name_codec.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

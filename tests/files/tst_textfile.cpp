@@ -1,5 +1,5 @@
-#include "platform/directory_reader.h"
-#include "platform/textfile.h"
+#include "files/directory_reader.h"
+#include "files/textfile.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
