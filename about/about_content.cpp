@@ -1,8 +1,8 @@
 #include "about/about_content.h"
 
 #include "files/directory_reader.h"
-#include "platform/message_box.h"
 #include "files/textfile.h"
+#include "platform/message_box.h"
 
 #include <array>
 
@@ -43,16 +43,14 @@ AboutContent aboutContent(const QStringList& lines)
 void showAbout(const QString& baseDirectory, MessageBox& messages)
 {
     const QString path = joinPath(baseDirectory, projectDescriptionFileName);
-    QString error;
-    const std::optional<QStringList> lines = readAllLines(path, &error);
-    if (!lines) {
-        const QString reason = fileLength(path) < 0
-                                   ? QString("%1 was not found in \"%2\".")
-                                         .arg(projectDescriptionFileName, baseDirectory)
-                                   : QString("\"%1\" cannot be read: %2").arg(path, error);
-        messages.show(reason);
+    const FileResult<QStringList> lines = readAllLines(path);
+    if (!lines.ok()) {
+        messages.show(lines.failure().isMissing()
+                          ? QString("%1 was not found in \"%2\".")
+                                .arg(projectDescriptionFileName, baseDirectory)
+                          : failureMessage("The project description", lines.failure()));
         return;
     }
-    const AboutContent content = aboutContent(*lines);
+    const AboutContent content = aboutContent(lines.value());
     messages.show(content.text, MessageBox::OkOnly, content.title);
 }

@@ -1,4 +1,5 @@
 #include "app/program_windows.h"
+#include "files/safe_writer.h"
 #include "main_window/directory_transfer.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -8,12 +9,14 @@
 
 int main(int argc, char* argv[])
 {
+    ignoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zembrik Transfer");
     QtMessageBox messages;
     QtSaveDialog saveDialog("Save All Files List");
     SystemClock clock;
     ProgramWindows windows(messages, saveDialog, clock);
+    messages.setParentWindow([&windows] { return windows.activeWindow(); });
     windows.mainWindow().show();
     return QApplication::exec();
 }

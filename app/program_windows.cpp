@@ -9,12 +9,15 @@ ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clo
     : transfer(std::make_unique<DirectoryTransfer>(messages, saveDialog))
 {
     const auto baseDirectory = [this] { return transfer->baseDirectory(); };
-    viewer = std::make_unique<DirectoryListHelp>(baseDirectory);
+    viewer = std::make_unique<DirectoryListHelp>(baseDirectory, messages);
     editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, messages, clock);
 
     tracker.track(transfer.get(), [this] { transfer->activate(); });
     tracker.track(viewer.get(), [this] { viewer->activate(); });
     tracker.track(editor.get(), [this] { editor->activate(); });
+    endGuard = std::make_unique<LastWindowGuard>(
+        QList<QWidget*>{transfer.get(), viewer.get(), editor.get()},
+        [this] { return editor->confirmEnd(); });
 
     QObject::connect(transfer.get(), &DirectoryTransfer::helpRequested, viewer.get(),
                      [this] { showModeless(viewer.get()); });
@@ -24,4 +27,7 @@ ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clo
                      [this] { showModeless(editor.get()); });
 }
 
-ProgramWindows::~ProgramWindows() = default;
+ProgramWindows::~ProgramWindows()
+{
+    endGuard.reset(); // before the windows it watches
+}

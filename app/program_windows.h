@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/last_window_guard.h"
 #include "platform/activation_tracker.h"
 
 #include <memory>
@@ -13,13 +14,16 @@ class ZembrikHelpEdit;
 
 // The program's three windows, one of each, wired together: the main window
 // opens the help viewer and the About box, the viewer opens the editor, and
-// each window reloads what it shows when it is activated.
+// each window reloads what it shows when it is activated. Closing the last
+// window while the editor holds unsaved edits asks first.
 class ProgramWindows {
 public:
     ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock);
     ~ProgramWindows();
 
     DirectoryTransfer& mainWindow() { return *transfer; }
+    // The window the user is working in, over which messages are shown.
+    QWidget* activeWindow() const { return tracker.activeWindow(); }
     DirectoryListHelp& helpViewer() { return *viewer; }
     ZembrikHelpEdit& helpEditor() { return *editor; }
 
@@ -28,4 +32,5 @@ private:
     std::unique_ptr<DirectoryTransfer> transfer;
     std::unique_ptr<DirectoryListHelp> viewer;
     std::unique_ptr<ZembrikHelpEdit> editor;
+    std::unique_ptr<LastWindowGuard> endGuard;
 };

@@ -1,7 +1,6 @@
 #include "files/directory_reader.h"
 
 #include "files/name_codec.h"
-#include "files/system_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,7 +88,7 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
     const QByteArray encodedPath = encodeBytes(path);
     const DirectoryHandle directory(encodedPath);
     if (!directory.get()) {
-        contents.error = systemErrorText(errno);
+        contents.failure = systemFailure(path, FileAction::List, errno);
         return contents;
     }
     QStringList& names = wanted == DirectoryPart::Files ? contents.files : contents.directories;
@@ -110,10 +109,9 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
             names.append(decodeBytes(entry->d_name));
     }
     if (errno != 0) {
-        contents.error = systemErrorText(errno);
+        contents.failure = systemFailure(path, FileAction::List, errno);
         return contents;
     }
-    contents.readable = true;
     sortForDisplay(names);
     return contents;
 }

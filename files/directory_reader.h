@@ -1,13 +1,14 @@
 #pragma once
 
+#include "files/file_failure.h"
+
 #include <QString>
 #include <QStringList>
 
 // The entries of one directory, read in one pass straight from the file system
 // so that no name is skipped, whatever bytes it holds.
 struct DirectoryContents {
-    bool readable = false;
-    QString error;           // why the directory could not be read
+    FileOutcome failure;     // why the directory could not be read
     QStringList files;       // when files were asked for
     QStringList directories; // when directories were asked for
 };

@@ -1,7 +1,6 @@
 #include "files/textfile.h"
 
 #include "files/name_codec.h"
-#include "files/system_error.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,15 +9,42 @@
 
 namespace {
 
-constexpr qsizetype writeChunkSize = 1 << 20;
+constexpr qsizetype readChunkSize = 1 << 16;
 
-QByteArrayView withoutLineEnd(QByteArrayView line)
+// Opens a regular file for reading. Its kind is checked before it is opened,
+// so that no device is ever opened, and again after, without waiting, so that
+// a named pipe put in its place meanwhile cannot hang the program.
+FileResult<int> openRegularFile(const QString& path)
+{
+    const QByteArray name = encodeBytes(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return systemFailure(path, FileAction::Read, errno);
+    if (!S_ISREG(info.st_mode)) {
+        struct stat own {};
+        const bool link = ::lstat(name.constData(), &own) == 0 && S_ISLNK(own.st_mode);
+        return wrongKindFailure(path, FileAction::Read, fileKindOf(info.st_mode), link);
+    }
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return systemFailure(path, FileAction::Read, errno);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(descriptor);
+        if (!S_ISREG(info.st_mode))
+            return wrongKindFailure(path, FileAction::Read, fileKindOf(info.st_mode), false);
+        return systemFailure(path, FileAction::Read, error);
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
+void dropLineEnd(QByteArray& line)
 {
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
-    return line;
 }
 
 } // namespace
@@ -31,134 +57,133 @@ qint64 fileLength(const QString& path)
     return info.st_size;
 }
 
-bool TextReader::open(const QString& path)
+TextReader::~TextReader()
 {
-    // Opened by its exact bytes, so that a path that is not valid UTF-8 works
-    // too, and without waiting, so that a named pipe cannot hang the program.
-    const int descriptor = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        failure = systemErrorText(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (descriptor >= 0)
         ::close(descriptor);
-        failure = systemErrorText(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-        return false;
-    }
-    if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(descriptor);
-    failure = file.errorString();
-    return false;
 }
 
-bool TextReader::atEnd() const
+FileOutcome TextReader::open(const QString& filePath)
 {
-    return !failure.isEmpty() || file.atEnd();
+    path = filePath;
+    FileResult<int> opened = openRegularFile(path);
+    if (!opened.ok())
+        return opened.failure();
+    descriptor = opened.value();
+    return std::nullopt;
+}
+
+bool TextReader::fill()
+{
+    if (endOfFile || descriptor < 0)
+        return false;
+    buffer.remove(0, position);
+    position = 0;
+    const qsizetype kept = buffer.size();
+    buffer.resize(kept + readChunkSize);
+    ssize_t count = 0;
+    do
+        count = ::read(descriptor, buffer.data() + kept, readChunkSize);
+    while (count < 0 && errno == EINTR);
+    if (count < 0)
+        readFailure = systemFailure(path, FileAction::Read, errno);
+    buffer.resize(kept + std::max<ssize_t>(count, 0));
+    endOfFile = count <= 0;
+    return count > 0;
+}
+
+bool TextReader::atEnd()
+{
+    return position >= buffer.size() && !fill();
+}
+
+QByteArray TextReader::readLineBytes()
+{
+    QByteArray line;
+    while (!atEnd()) {
+        const qsizetype end = buffer.indexOf('\n', position);
+        const qsizetype stop = end < 0 ? buffer.size() : end + 1;
+        line.append(buffer.constData() + position, stop - position);
+        position = stop;
+        if (end >= 0)
+            break;
+    }
+    dropLineEnd(line);
+    return line;
 }
 
 QString TextReader::readLine()
 {
-    errno = 0;
-    const QByteArray line = file.readLine();
-    if (line.isEmpty() && !file.atEnd()) {
-        // A read that fails leaves the position where it was; stop there.
-        failure = fileFailureReason(file);
-        return {};
-    }
-    const QByteArrayView content =
-        line.endsWith('\n') ? withoutLineEnd(line) : QByteArrayView(line);
-    return decodeBytes(content);
+    return decodeBytes(readLineBytes());
 }
 
-std::optional<QStringList> readAllLines(const QString& path, QString* error)
+FileResult<LineList> readLines(const QString& path)
 {
     TextReader reader;
-    QStringList lines;
-    if (reader.open(path)) {
-        while (!reader.atEnd())
-            lines.append(reader.readLine());
-    }
-    if (!reader.errorString().isEmpty()) {
-        if (error)
-            *error = reader.errorString();
-        return std::nullopt;
-    }
+    if (FileOutcome failed = reader.open(path))
+        return *failed;
+    LineList lines;
+    const qint64 size = fileLength(path);
+    lines.reserve(0, std::max<qint64>(size, 0));
+    while (!reader.atEnd())
+        lines.append(QByteArrayView(reader.readLineBytes()));
+    if (reader.failure())
+        return *reader.failure();
     return lines;
 }
 
-bool TextWriter::open(const QString& path)
+FileResult<QStringList> readAllLines(const QString& path)
 {
-    // The atomic writer names files through Qt, which cannot name bytes that are
-    // not valid UTF-8; such a path would write to another file.
-    if (QFile::encodeName(path) != encodeBytes(path)) {
-        failure =
-            QStringLiteral("The path holds characters that cannot be written to a file name.");
-        return false;
+    FileResult<LineList> lines = readLines(path);
+    if (!lines.ok())
+        return lines.failure();
+    return lines.value().toStrings();
+}
+
+FileResult<QByteArray> readFileContent(const QString& path)
+{
+    TextReader reader;
+    if (FileOutcome failed = reader.open(path))
+        return *failed;
+    while (reader.fill()) {
     }
-    file.setFileName(path);
-    if (file.open(QIODevice::WriteOnly))
-        return true;
-    failure = file.errorString();
-    return false;
+    if (reader.failure())
+        return *reader.failure();
+    return std::move(reader.buffer);
+}
+
+void TextWriter::writeLine(QByteArrayView line)
+{
+    writer.write(line);
+    writer.write("\r\n");
 }
 
 void TextWriter::writeLine(QStringView text)
 {
-    buffer.append(encodeBytes(text));
-    buffer.append("\r\n");
-    if (buffer.size() >= writeChunkSize)
-        flushBuffer();
+    writeLine(QByteArrayView(encodeBytes(text)));
 }
 
-bool TextWriter::flushBuffer()
-{
-    if (!failure.isEmpty())
-        return false;
-    errno = 0;
-    if (!buffer.isEmpty() && file.write(buffer) != buffer.size())
-        failure = fileFailureReason(file);
-    buffer.clear();
-    return failure.isEmpty();
-}
+namespace {
 
-bool TextWriter::commit()
-{
-    // QSaveFile::commit() can report success although its last buffered write
-    // failed, which would put a truncated file in place of the earlier one, so
-    // the final flush is checked here first.
-    if (flushBuffer()) {
-        errno = 0;
-        if (!file.flush())
-            failure = fileFailureReason(file);
-    }
-    if (!failure.isEmpty()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        failure = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-QString TextWriter::errorString() const
-{
-    return failure;
-}
-
-bool writeAllLines(const QString& path, const QStringList& lines, QString* error)
+template <typename Lines, typename LineAt>
+FileOutcome writeLinesWith(const QString& path, const Lines& lines, LineAt lineAt)
 {
     TextWriter writer;
-    bool written = writer.open(path);
-    if (written) {
-        for (const QString& line : lines)
-            writer.writeLine(line);
-        written = writer.commit();
-    }
-    if (!written && error)
-        *error = writer.errorString();
-    return written;
+    if (FileOutcome failed = writer.open(path))
+        return failed;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        writer.writeLine(lineAt(i));
+    return writer.commit();
+}
+
+} // namespace
+
+FileOutcome writeAllLines(const QString& path, const LineList& lines)
+{
+    return writeLinesWith(path, lines, [&](qsizetype i) { return lines.at(i); });
+}
+
+FileOutcome writeAllLines(const QString& path, const QStringList& lines)
+{
+    return writeLinesWith(path, lines, [&](qsizetype i) { return QStringView(lines[i]); });
 }

@@ -1,56 +1,69 @@
 #pragma once
 
-#include <QFile>
-#include <QSaveFile>
+#include "files/file_failure.h"
+#include "files/line_list.h"
+#include "files/safe_writer.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
-// Sequential 8-bit text files. Bytes are decoded and encoded with the name codec,
-// so text in any encoding survives a read and a write unchanged. Lines end with
-// CR LF when written; CR LF or a lone LF ends a line when read.
+// Sequential 8-bit text files, named by the exact bytes of their paths. Text is
+// decoded and encoded with the name codec, so text in any encoding survives a
+// read and a write unchanged. Lines end with CR LF when written; CR LF or a
+// lone LF ends a line when read. Only regular files are read: a directory,
+// device, named pipe or socket is refused without being opened.
 
 // Size in bytes of the file at path, or -1 when there is no such file.
 qint64 fileLength(const QString& path);
 
+// The channel for reading one file line by line.
 class TextReader {
 public:
-    // Opens an existing file for reading from the start.
-    bool open(const QString& path);
-    // Why the file could not be opened or read on; "" while all is well.
-    QString errorString() const { return failure; }
+    TextReader() = default;
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
 
+    FileOutcome open(const QString& path);
     // True when no more text is left to read, or reading failed.
-    bool atEnd() const;
-    // The next line without its line end.
+    bool atEnd();
+    // The next line without its line end, as bytes or as text.
+    QByteArray readLineBytes();
     QString readLine();
+    // Why reading stopped early, if it did.
+    const FileOutcome& failure() const { return readFailure; }
 
 private:
-    QFile file;
-    QString failure;
+    friend FileResult<QByteArray> readFileContent(const QString& path);
+    bool fill();
+
+    QString path;
+    int descriptor = -1;
+    QByteArray buffer;
+    qsizetype position = 0;
+    bool endOfFile = false;
+    FileOutcome readFailure;
 };
 
-// Every line of the file, or nothing when it cannot be opened (error says why).
-std::optional<QStringList> readAllLines(const QString& path, QString* error = nullptr);
+// Every line of the file.
+FileResult<LineList> readLines(const QString& path);
+FileResult<QStringList> readAllLines(const QString& path);
+// The whole file as it is on disk.
+FileResult<QByteArray> readFileContent(const QString& path);
 
-// Writes a file so that it replaces the earlier one only when all of it was
-// written: a failure part-way leaves the earlier file as it was.
+// The channel for writing one file line by line, through the safe writer:
+// the earlier file is replaced only once all lines are written.
 class TextWriter {
 public:
-    // Creates the file, or prepares to replace an existing one.
-    bool open(const QString& path);
+    FileOutcome open(const QString& path) { return writer.open(path); }
+    void writeLine(QByteArrayView line);
     void writeLine(QStringView text);
-    // Makes the written text the file's content; false when anything failed.
-    bool commit();
-    QString errorString() const;
+    FileOutcome commit() { return writer.commit(); }
 
 private:
-    bool flushBuffer();
-
-    QSaveFile file;
-    QByteArray buffer;
-    QString failure;
+    SafeWriter writer;
 };
 
-bool writeAllLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+FileOutcome writeAllLines(const QString& path, const LineList& lines);
+FileOutcome writeAllLines(const QString& path, const QStringList& lines);

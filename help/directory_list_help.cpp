@@ -5,12 +5,15 @@
 #include "platform/clickable_label.h"
 #include "platform/fonts.h"
 #include "platform/list_box.h"
+#include "platform/message_box.h"
 #include "platform/twips.h"
 
-DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, QWidget* parent)
+DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, MessageBox& messages,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , baseDirectory(std::move(baseDirectory))
+    , messages(messages)
 {
     setObjectName("DirectoryListHelp");
     setWindowTitle("Directory Transfer Help");
@@ -44,5 +47,8 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, QWi
 void DirectoryListHelp::activate()
 {
     lstHelp->clear();
-    lstHelp->addItems(readHelpLines(helpFilePath(baseDirectory())));
+    const HelpTextLoad loaded = readHelpLines(helpFilePath(baseDirectory()));
+    lstHelp->addItems(loaded.lines);
+    if (loaded.refused())
+        messages.show(loaded.problem);
 }

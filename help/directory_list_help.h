@@ -6,16 +6,19 @@
 
 class ClickableLabel;
 class ListBox;
+class MessageBox;
 
 // The help viewer: the help text file of the base directory, line by line.
 class DirectoryListHelp : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DirectoryListHelp(std::function<QString()> baseDirectory, QWidget* parent = nullptr);
+    DirectoryListHelp(std::function<QString()> baseDirectory, MessageBox& messages,
+                      QWidget* parent = nullptr);
 
     // Runs each time the window becomes the program's active window: reads the
-    // help text again, so that a text saved in the editor shows at once.
+    // help text again, so that a text saved in the editor shows at once. A
+    // missing file shows no lines; one that cannot be read says why.
     void activate();
 
 signals:
@@ -23,6 +26,7 @@ signals:
 
 private:
     std::function<QString()> baseDirectory;
+    MessageBox& messages;
     ListBox* lstHelp = nullptr;
     ClickableLabel* EditHelp = nullptr;
 };

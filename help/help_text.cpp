@@ -1,29 +1,52 @@
 #include "help/help_text.h"
 
-#include "platform/clock.h"
 #include "files/directory_reader.h"
 #include "files/textfile.h"
+#include "platform/clock.h"
 
 QString helpFilePath(const QString& baseDirectory)
 {
     return joinPath(baseDirectory, helpFileName);
 }
 
-QStringList readHelpLines(const QString& path)
+namespace {
+
+HelpTextLoad readHelpFile(const QString& path, qint64 largest, const QString& tooLarge)
 {
-    return readAllLines(path).value_or(QStringList());
+    HelpTextLoad load;
+    load.stamp = fileStamp(path);
+    if (load.stamp.exists && load.stamp.size > largest) {
+        load.outcome = HelpTextLoad::Outcome::TooLarge;
+        load.problem = tooLarge;
+        return load;
+    }
+    FileResult<LineList> read = readLines(path);
+    if (read.ok()) {
+        load.outcome = HelpTextLoad::Outcome::Loaded;
+        load.lines = std::move(read).value();
+    } else if (!read.failure().isMissing()) {
+        load.outcome = HelpTextLoad::Outcome::Unreadable;
+        load.problem = failureMessage("The help text", read.failure());
+    }
+    return load;
+}
+
+} // namespace
+
+HelpTextLoad readHelpLines(const QString& path)
+{
+    return readHelpFile(
+        path, largestShownHelpFile,
+        QString("The help text \"%1\" is too large to show: it holds %2 MB, and help texts "
+                "of up to %3 MB are shown.")
+            .arg(path)
+            .arg(fileLength(path) >> 20)
+            .arg(largestShownHelpFile >> 20));
 }
 
 HelpTextLoad loadHelpText(const QString& path)
 {
-    if (fileLength(path) > largestEditableHelpFile)
-        return {.tooLarge = true, .text = {}};
-    return {.tooLarge = false, .text = readHelpLines(path).join("\r\n")};
-}
-
-bool saveHelpText(const QString& path, const QString& text, QString* error)
-{
-    return writeAllLines(path, {text}, error);
+    return readHelpFile(path, largestEditableHelpFile, tooLargeMessage());
 }
 
 QString tooLargeMessage()
@@ -39,4 +62,49 @@ QString editorCaptionLoaded(const QString& path)
 QString editorCaptionSaved(const QString& path, const QTime& savedAt)
 {
     return "Help Edit " + path + " - Saved " + formatHourMinute(savedAt);
+}
+
+QString editorCaptionEdited(const QString& path)
+{
+    return editorCaptionLoaded(path) + " - Not saved";
+}
+
+QString notLoadedQuestion(const QString& path)
+{
+    return QString("The help text \"%1\" was not loaded into the editor, so saving now would "
+                   "replace it with the text shown here.\n\nReplace it?")
+        .arg(path);
+}
+
+QString changedOnDiskQuestion(const QString& path)
+{
+    return QString("The help text \"%1\" was changed on disk since the editor loaded it.\n\n"
+                   "Replace it with the text shown here?")
+        .arg(path);
+}
+
+QString dropEditsQuestion(const QString& editedPath, const QString& newPath)
+{
+    const QString what = editedPath == newPath
+                             ? QString("\"%1\" was changed on disk").arg(newPath)
+                             : QString("the help text is now \"%1\"").arg(newPath);
+    return QString("The editor holds changes to \"%1\" that were not saved, and %2.\n\n"
+                   "Drop the changes and load \"%3\"?")
+        .arg(editedPath, what, newPath);
+}
+
+QString tooLargeToReopenQuestion(const QString& path, qint64 size)
+{
+    return QString("The text is %1 bytes long. The editor opens files of up to %2 bytes, so it "
+                   "will not be able to open \"%3\" again once this is saved.\n\nSave it anyway?")
+        .arg(size)
+        .arg(largestEditableHelpFile)
+        .arg(path);
+}
+
+QString unsavedOnExitQuestion(const QString& path)
+{
+    return QString("The help text \"%1\" has changes that were not saved.\n\n"
+                   "Save them before the program ends?")
+        .arg(path);
 }

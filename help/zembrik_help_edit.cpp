@@ -1,17 +1,20 @@
 #include "help/zembrik_help_edit.h"
 
+#include "files/file_failure.h"
+#include "files/name_codec.h"
+#include "files/safe_writer.h"
 #include "help/help_text.h"
 #include "platform/app_icon.h"
 #include "platform/clock.h"
+#include "platform/escape_button.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "files/name_codec.h"
 #include "platform/twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QTextBlock>
 
 ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, MessageBox& messages,
                                  Clock& clock, QWidget* parent)
@@ -33,14 +36,14 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     TextDisplay->setTabChangesFocus(true); // Tab moves on to Save, as in every form
     TextDisplay->setFont(fixedPitchFont());
     TextDisplay->setAccessibleName("Help text");
+    connect(TextDisplay->document(), &QTextDocument::modificationChanged, this,
+            &ZembrikHelpEdit::showCaption);
 
     cmdSave = new QPushButton("Save", this);
     cmdSave->setObjectName("cmdSave");
     cmdSave->setGeometry(twipsRect(240, 4680, 1455, 375));
     connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
-    // Esc presses Save, wherever the focus is in this window.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, cmdSave, &QPushButton::click);
+    new EscapeButton(this, cmdSave);
 
     lblCurrentFile = new QLabel(this);
     lblCurrentFile->setObjectName("lblCurrentFile");
@@ -51,35 +54,136 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     TextDisplay->setFocus();
 }
 
+QString ZembrikHelpEdit::currentPath() const
+{
+    return lblCurrentFile->text();
+}
+
+bool ZembrikHelpEdit::hasUnsavedEdits() const
+{
+    return TextDisplay->document()->isModified();
+}
+
 void ZembrikHelpEdit::activate()
 {
-    if (!TextDisplay->document()->isModified())
-        load();
-}
-
-void ZembrikHelpEdit::load()
-{
     const QString path = helpFilePath(baseDirectory());
-    lblCurrentFile->setText(path);
-    setWindowTitle(displayText(editorCaptionLoaded(path)));
-    const HelpTextLoad loaded = loadHelpText(path);
-    if (loaded.tooLarge) {
-        messages.show(tooLargeMessage());
+    if (!hasUnsavedEdits()) {
+        load(path);
         return;
     }
-    TextDisplay->setPlainText(loaded.text);
-    TextDisplay->document()->setModified(false);
+    const FileStamp now = fileStamp(path);
+    if (path == currentPath() && now == stampAtLoad)
+        return;
+    if (declinedReload && declinedReload->path == path && declinedReload->stamp == now)
+        return;
+    if (ask(dropEditsQuestion(currentPath(), path)))
+        load(path);
+    else
+        declinedReload = DeclinedReload{path, now};
 }
 
-void ZembrikHelpEdit::save()
+void ZembrikHelpEdit::load(const QString& path)
 {
-    const QString path = lblCurrentFile->text();
-    const QString text = TextDisplay->toPlainText().replace('\n', "\r\n");
-    QString error;
-    if (!saveHelpText(path, text, &error)) {
-        messages.show(QString("The help text could not be saved to \"%1\": %2").arg(path, error));
-        return;
-    }
+    declinedReload.reset();
+    lblCurrentFile->setText(path);
+    unmodifiedCaption = editorCaptionLoaded(path);
+    showCaption(false);
+    const HelpTextLoad loaded = loadHelpText(path);
+    stampAtLoad = loaded.stamp;
+    loadRefused = loaded.refused();
+    if (loaded.outcome == HelpTextLoad::Outcome::Unreadable)
+        showLines({}); // nothing of another file stays to be saved over this one
+    else if (!loadRefused)
+        showLines(loaded.lines);
     TextDisplay->document()->setModified(false);
-    setWindowTitle(displayText(editorCaptionSaved(path, clock.now().time())));
+    if (loadRefused)
+        messages.show(loaded.problem);
+}
+
+void ZembrikHelpEdit::showLines(const LineList& lines)
+{
+    // Line by line, so that the blocks each line is shown as are known; the
+    // load itself is not a step that Undo takes back.
+    QTextDocument* document = TextDisplay->document();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    QTextCursor cursor(document);
+    held.clear();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        const int first = cursor.blockNumber();
+        cursor.insertText(decodeBytes(lines.at(i)));
+        HeldLine line{lines.at(i).toByteArray(), {}};
+        for (QTextBlock block = document->findBlockByNumber(first);
+             block.isValid() && block.blockNumber() <= cursor.blockNumber(); block = block.next())
+            line.blocks.append(block.text());
+        held.append(std::move(line));
+    }
+    document->setUndoRedoEnabled(true);
+    TextDisplay->moveCursor(QTextCursor::Start);
+}
+
+QStringList ZembrikHelpEdit::currentBlocks() const
+{
+    QStringList blocks;
+    for (QTextBlock block = TextDisplay->document()->begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    return blocks;
+}
+
+bool ZembrikHelpEdit::save()
+{
+    const QString path = currentPath();
+    const ComposedFile file = composeFile(held, currentBlocks());
+    if (!confirmSave(path, file.content.size()))
+        return false;
+    if (const FileOutcome failed = writeFileContent(path, file.content)) {
+        messages.show(failureMessage("The help text", *failed));
+        return false;
+    }
+    held = file.lines;
+    stampAtLoad = fileStamp(path);
+    loadRefused = false;
+    unmodifiedCaption = editorCaptionSaved(path, clock.now().time());
+    TextDisplay->document()->setModified(false);
+    showCaption(false);
+    return true;
+}
+
+bool ZembrikHelpEdit::confirmSave(const QString& path, qint64 size)
+{
+    const FileStamp now = fileStamp(path);
+    if (loadRefused && !hasUnsavedEdits()) {
+        if (now.exists && !ask(notLoadedQuestion(path)))
+            return false;
+    } else if (now.exists && now != stampAtLoad && !ask(changedOnDiskQuestion(path))) {
+        return false;
+    }
+    return size <= largestEditableHelpFile || ask(tooLargeToReopenQuestion(path, size));
+}
+
+bool ZembrikHelpEdit::ask(const QString& question)
+{
+    const int flags = MessageBox::YesNo | MessageBox::StopIcon | MessageBox::SecondButtonDefault;
+    return messages.show(question, flags) == MessageBox::Yes;
+}
+
+bool ZembrikHelpEdit::confirmEnd()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    switch (messages.show(unsavedOnExitQuestion(currentPath()), MessageBox::SaveDiscardCancel)) {
+    case MessageBox::Yes:
+        return save();
+    case MessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZembrikHelpEdit::showCaption(bool modified)
+{
+    setWindowTitle(displayText(modified ? editorCaptionEdited(currentPath()) : unmodifiedCaption));
 }

@@ -150,12 +150,11 @@ void DirectoryTransfer::activate()
 
 void DirectoryTransfer::transferDirectory(const QString& directory)
 {
-    QString error;
-    const bool readable = File1->setPath(directory, &error);
+    const FileOutcome failed = File1->setPath(directory);
     File1->refresh();
     txtExt->update();
-    if (!readable) {
-        messages.show(QString("The directory \"%1\" cannot be read: %2").arg(directory, error));
+    if (failed) {
+        messages.show(failureMessage("The files", *failed));
         return;
     }
     if (ChkAddFiles->checkState() != Qt::Unchecked)
@@ -168,8 +167,8 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     lstAllFiles->addItems(entries.lines);
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
-    if (entries.namesWithLineBreaks > 0)
-        messages.show(lineBreakNamesMessage(entries.namesWithLineBreaks));
+    if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())
+        messages.show(leftOut);
 }
 
 void DirectoryTransfer::saveAllFilesList()

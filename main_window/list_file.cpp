@@ -1,15 +1,15 @@
 #include "main_window/list_file.h"
 
+#include "files/textfile.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
-#include "files/textfile.h"
 
 bool needsFileNameQuestion(const QString& path)
 {
     return !path.endsWith(expectedListFileName);
 }
 
-void saveAllFilesList(const QStringList& entries, SaveDialog& dialog, MessageBox& messages)
+void saveAllFilesList(const LineList& entries, SaveDialog& dialog, MessageBox& messages)
 {
     const SaveDialogSetup setup{.cancelError = true,
                                 .fileName = expectedListFileName,
@@ -26,8 +26,6 @@ void saveAllFilesList(const QStringList& entries, SaveDialog& dialog, MessageBox
         if (answer == MessageBox::No)
             return;
     }
-    QString error;
-    if (!writeAllLines(*path, entries, &error))
-        messages.show(
-            QString("The All Files List could not be saved to \"%1\": %2").arg(*path, error));
+    if (const FileOutcome failed = writeAllLines(*path, entries))
+        messages.show(failureMessage("The All Files List", *failed));
 }

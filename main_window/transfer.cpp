@@ -1,35 +1,72 @@
 #include "main_window/transfer.h"
 
+#include "files/name_codec.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype extensionLength = 3;
 
-bool holdsLineBreak(const QString& text)
+bool holdsLineBreak(QByteArrayView text)
 {
-    return text.contains('\n') || text.contains('\r');
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
 }
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The extension as bytes, when comparing bytes gives the same answer as
+// comparing characters: a name's last bytes that are ASCII are its last
+// characters, one each.
+struct ExtensionMatcher {
+    explicit ExtensionMatcher(const QString& extension)
+        : extension(extension)
+        , bytes(encodeBytes(extension))
+        , byBytes(isAscii(bytes) && extension.size() <= extensionLength)
+    {}
+
+    bool matches(QByteArrayView name) const
+    {
+        if (extension.isEmpty())
+            return true;
+        const QByteArrayView tail = name.last(std::min(name.size(), extensionLength));
+        if (byBytes && isAscii(tail))
+            return tail == QByteArrayView(bytes);
+        return decodeBytes(name).right(extensionLength) == extension;
+    }
+
+    QString extension;
+    QByteArray bytes;
+    bool byBytes;
+};
 
 } // namespace
 
-bool matchesExtension(const QString& fileName, const QString& extension)
+bool matchesExtension(QByteArrayView fileName, const QString& extension)
 {
-    return extension.isEmpty() || fileName.right(extensionLength) == extension;
+    return ExtensionMatcher(extension).matches(fileName);
 }
 
-TransferEntries chooseTransferEntries(const QString& directory, const QStringList& fileNames,
+TransferEntries chooseTransferEntries(const QString& directory, const LineList& fileNames,
                                       const TransferSettings& settings)
 {
     TransferEntries entries;
-    if (holdsLineBreak(directory)) {
-        entries.namesWithLineBreaks = 1 + fileNames.size();
-        return entries;
-    }
-    if (settings.includeDirectory)
-        entries.lines.append(directory);
-    for (const QString& name : fileNames) {
-        if (!matchesExtension(name, settings.extension))
+    const ExtensionMatcher matcher(settings.extension);
+    const QByteArray directoryLine = encodeBytes(directory);
+    entries.directoryLeftOut = settings.includeDirectory && holdsLineBreak(directoryLine);
+    if (settings.includeDirectory && !entries.directoryLeftOut)
+        entries.lines.append(QByteArrayView(directoryLine));
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        const QByteArrayView name = fileNames.at(i);
+        if (!matcher.matches(name))
             continue;
-        if (holdsLineBreak(name))
+        if (entries.directoryLeftOut)
+            ++entries.namesLeftOutWithDirectory;
+        else if (holdsLineBreak(name))
             ++entries.namesWithLineBreaks;
         else
             entries.lines.append(name);
@@ -37,11 +74,32 @@ TransferEntries chooseTransferEntries(const QString& directory, const QStringLis
     return entries;
 }
 
-QString lineBreakNamesMessage(qsizetype count)
+namespace {
+
+QString countedNames(qsizetype count)
 {
-    return QString("%1 %2 left out of the All Files List because %3 a line break, "
-                   "which a list file cannot keep on one line.")
-        .arg(count)
-        .arg(count == 1 ? "name was" : "names were")
-        .arg(count == 1 ? "it holds" : "they hold");
+    return count == 1 ? QStringLiteral("1 file name") : QString("%1 file names").arg(count);
+}
+
+} // namespace
+
+QString leftOutMessage(const QString& directory, const TransferEntries& entries)
+{
+    const QString why = QStringLiteral("a line break, which a list file cannot keep on one line");
+    if (entries.directoryLeftOut) {
+        QString message = QString("The directory \"%1\" was left out of the All Files List "
+                                  "because its path holds %2.")
+                              .arg(directory, why);
+        if (entries.namesLeftOutWithDirectory > 0)
+            message += QString(" Its %1 %2 left out with it.")
+                           .arg(countedNames(entries.namesLeftOutWithDirectory),
+                                entries.namesLeftOutWithDirectory == 1 ? "was" : "were");
+        return message;
+    }
+    const qsizetype count = entries.namesWithLineBreaks;
+    if (count == 0)
+        return {};
+    return QString("%1 %2 left out of the All Files List because %3 %4.")
+        .arg(countedNames(count), count == 1 ? "was" : "were",
+             count == 1 ? "it holds" : "they hold", why);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "files/line_list.h"
+
 #include <QString>
-#include <QStringList>
 
 // What a click on a directory adds to the All Files List, given the check
 // boxes and the extension text at the moment of the click.
@@ -10,22 +11,28 @@ struct TransferSettings {
     QString extension;            // "" takes every file
 };
 
+// Entries that hold a line break cannot be written one per line, and are left
+// out of a transfer.
 struct TransferEntries {
-    QStringList lines;
-    // Names left out because a line break in them cannot be kept one per line.
+    LineList lines;
+    // File names left out because they hold a line break.
     qsizetype namesWithLineBreaks = 0;
+    // The directory line was left out because the path holds a line break, and
+    // its matching file names with it, since they would otherwise be taken for
+    // those of the directory line above them.
+    bool directoryLeftOut = false;
+    qsizetype namesLeftOutWithDirectory = 0;
 };
 
 // A name matches when its last three characters equal the extension exactly; a
 // name of three characters or fewer is compared whole. A blank extension
 // matches every name.
-bool matchesExtension(const QString& fileName, const QString& extension);
+bool matchesExtension(QByteArrayView fileName, const QString& extension);
 
 // The directory's own line (unless left out), then its matching file names in
-// the order given. A directory whose path holds a line break adds nothing,
-// since its files would otherwise be taken for those of the line above.
-TransferEntries chooseTransferEntries(const QString& directory, const QStringList& fileNames,
+// the order given.
+TransferEntries chooseTransferEntries(const QString& directory, const LineList& fileNames,
                                       const TransferSettings& settings);
 
-// The message for names left out of a transfer.
-QString lineBreakNamesMessage(qsizetype count);
+// What the user is told about entries left out of a transfer; "" when none were.
+QString leftOutMessage(const QString& directory, const TransferEntries& entries);

@@ -20,6 +20,8 @@ public:
     explicit ActivationTracker(QObject* parent = nullptr);
 
     void track(QWidget* window, std::function<void()> activate);
+    // The tracked window activated last: the one the user is working in.
+    QWidget* activeWindow() const { return lastActive; }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,12 +2,10 @@
 
 #include "files/directory_reader.h"
 
-bool FileListBox::setPath(const QString& directory, QString* error)
+FileOutcome FileListBox::setPath(const QString& directory)
 {
     shownDirectory = directory;
     DirectoryContents contents = readDirectory(directory, DirectoryPart::Files);
-    if (!contents.readable && error)
-        *error = contents.error;
-    replaceAll(std::move(contents.files));
-    return contents.readable;
+    replaceAll(LineList::fromStrings(contents.files));
+    return contents.failure;
 }

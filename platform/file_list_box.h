@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/file_failure.h"
 #include "platform/list_box.h"
 
 // The files of one directory by bare name: no subdirectories, no dot files.
@@ -12,9 +13,8 @@ public:
     {}
 
     // Shows the files of directory, read synchronously so that they can be read
-    // back at once. When the directory cannot be read the list is left empty,
-    // and error says why.
-    bool setPath(const QString& directory, QString* error = nullptr);
+    // back at once. When the directory cannot be read the list is left empty.
+    FileOutcome setPath(const QString& directory);
     QString path() const { return shownDirectory; }
 
 private:

@@ -2,6 +2,24 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
+
+namespace {
+
+constexpr double fixedPitchPointSize = 9.75;
+
+bool isFixedPitch(const QFont& font)
+{
+    return QFontInfo(font).fixedPitch();
+}
+
+QFont withSize(QFont font)
+{
+    font.setPointSizeF(fixedPitchPointSize);
+    return font;
+}
+
+} // namespace
 
 QFont designFont()
 {
@@ -12,7 +30,22 @@ QFont designFont()
 
 QFont fixedPitchFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(9.75);
-    return font;
+    return fixedPitchFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+QFont fixedPitchFont(const QFont& desktopFixedFont)
+{
+    const QFont desktop = withSize(desktopFixedFont);
+    if (isFixedPitch(desktop))
+        return desktop;
+    QFont monospace = withSize(QFont(QStringLiteral("monospace")));
+    monospace.setStyleHint(QFont::Monospace);
+    monospace.setFixedPitch(true);
+    if (isFixedPitch(monospace))
+        return monospace;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family) && isFixedPitch(withSize(QFont(family))))
+            return withSize(QFont(family));
+    }
+    return monospace;
 }

@@ -6,5 +6,8 @@
 // desktop's own UI face at that size.
 QFont designFont();
 
-// The desktop's fixed-pitch face at 9.75 points, for text laid out in columns.
+// A fixed-pitch face at 9.75 points, for text laid out in columns: the
+// desktop's fixed face where it really is fixed-pitch, or else a monospace
+// family that is (some platform themes name no fixed face at all).
 QFont fixedPitchFont();
+QFont fixedPitchFont(const QFont& desktopFixedFont);

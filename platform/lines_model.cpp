@@ -12,13 +12,13 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= entries.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return displayText(entries.at(index.row()));
+        return displayText(entries.text(index.row()));
     if (role == Qt::EditRole)
-        return entries.at(index.row());
+        return entries.text(index.row());
     return {};
 }
 
-void LinesModel::append(const QStringList& batch)
+void LinesModel::append(const LineList& batch)
 {
     if (batch.isEmpty())
         return;
@@ -28,7 +28,7 @@ void LinesModel::append(const QStringList& batch)
     endInsertRows();
 }
 
-void LinesModel::replaceAll(QStringList replacement)
+void LinesModel::replaceAll(LineList replacement)
 {
     beginResetModel();
     entries = std::move(replacement);

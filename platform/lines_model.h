@@ -1,10 +1,12 @@
 #pragma once
 
+#include "files/line_list.h"
+
 #include <QAbstractListModel>
-#include <QStringList>
 
 // A list of text lines for a list view. Appending a batch is one row insertion,
-// so a million lines cost one layout, not a million.
+// so a million lines cost one layout, not a million; a line is decoded only
+// when its row is shown.
 class LinesModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -14,11 +16,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const QStringList& lines() const { return entries; }
-    void append(const QStringList& batch);
-    void replaceAll(QStringList replacement);
+    const LineList& lines() const { return entries; }
+    void append(const LineList& batch);
+    void replaceAll(LineList replacement);
     void clear();
 
 private:
-    QStringList entries;
+    LineList entries;
 };

@@ -21,10 +21,12 @@ ListBox::ListBox(QWidget* parent, ScrollRange range)
 
 void ListBox::addItem(const QString& entry)
 {
-    lines.append({entry});
+    LineList one;
+    one.append(QStringView(entry));
+    lines.append(one);
 }
 
-void ListBox::addItems(const QStringList& entries)
+void ListBox::addItems(const LineList& entries)
 {
     lines.append(entries);
 }
@@ -34,7 +36,7 @@ void ListBox::clear()
     lines.clear();
 }
 
-void ListBox::replaceAll(QStringList entries)
+void ListBox::replaceAll(LineList entries)
 {
     lines.replaceAll(std::move(entries));
 }
@@ -43,7 +45,7 @@ QString ListBox::list(qsizetype index) const
 {
     if (index < 0 || index >= lines.lines().size())
         return {};
-    return lines.lines().at(index);
+    return lines.lines().text(index);
 }
 
 qsizetype ListBox::listCount() const

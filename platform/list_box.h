@@ -16,12 +16,12 @@ public:
     explicit ListBox(QWidget* parent = nullptr, ScrollRange range = ScrollRange::ToLastPage);
 
     void addItem(const QString& entry);
-    void addItems(const QStringList& entries);
+    void addItems(const LineList& entries);
     void clear();
     // The entry at index, or "" at or past the end.
     QString list(qsizetype index) const;
     qsizetype listCount() const;
-    const QStringList& entries() const { return lines.lines(); }
+    const LineList& entries() const { return lines.lines(); }
 
     // Scrolls so that the entry at index is the first one visible.
     void setTopIndex(qsizetype index);
@@ -29,7 +29,7 @@ public:
     void refresh();
 
 protected:
-    void replaceAll(QStringList entries);
+    void replaceAll(LineList entries);
     void updateGeometries() override;
 
 private:

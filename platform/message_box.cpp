@@ -7,24 +7,63 @@
 
 QString messageBoxTitle(const QString& title)
 {
-    return title.isEmpty() ? "Zembrik" : title;
+    return title.isEmpty() ? "Zembrik" : displayedTitle(title);
 }
+
+namespace {
+
+QString shortened(const QString& line)
+{
+    if (line.size() <= mostPromptLineLength)
+        return line;
+    return line.left(mostPromptLineLength) + QChar(0x2026);
+}
+
+} // namespace
 
 QString displayedPrompt(const QString& prompt)
 {
     QString shown = prompt;
     shown.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
-    return displayText(shown);
+    QStringList lines = shown.split('\n');
+    const qsizetype hidden = lines.size() - mostPromptLinesShown;
+    if (hidden > 0) {
+        lines.resize(mostPromptLinesShown);
+        lines.append(
+            QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
+    }
+    for (QString& line : lines)
+        line = shortened(line);
+    return displayText(lines.join('\n'));
+}
+
+QString displayedTitle(const QString& title)
+{
+    return displayText(shortened(title));
 }
 
 int QtMessageBox::show(const QString& prompt, int flags, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* parent = parentWindow ? parentWindow() : nullptr;
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(messageBoxTitle(title));
     box.setText(displayedPrompt(prompt));
     box.setTextFormat(Qt::PlainText);
     if (flags & StopIcon)
         box.setIcon(QMessageBox::Critical);
+    if (flags & SaveDiscardCancel) {
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return Yes;
+        case QMessageBox::Discard:
+            return No;
+        default:
+            return Cancel;
+        }
+    }
     if (flags & YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(flags & SecondButtonDefault ? QMessageBox::No : QMessageBox::Yes);

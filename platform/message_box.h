@@ -2,14 +2,23 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The message box: a prompt, flags that choose buttons, icon and default
 // button, and a title; it returns the button pressed.
 class MessageBox {
 public:
-    enum Flags { OkOnly = 0, YesNo = 4, StopIcon = 16, SecondButtonDefault = 256 };
-    enum Button { Ok = 1, Yes = 6, No = 7 };
+    enum Flags {
+        OkOnly = 0,
+        YesNo = 4,
+        StopIcon = 16,
+        SecondButtonDefault = 256,
+        // Save, Discard and Cancel, answered as Yes, No and Cancel; Cancel is the default.
+        SaveDiscardCancel = 1 << 12,
+    };
+    enum Button { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
     virtual ~MessageBox() = default;
     virtual int show(const QString& prompt, int flags = OkOnly, const QString& title = {}) = 0;
@@ -18,11 +27,24 @@ public:
 // The title a message box carries: the program's name when the caller gives none.
 QString messageBoxTitle(const QString& title);
 
-// The prompt as it is shown: LF CR, CR LF and a lone CR each break the line once.
-QString displayedPrompt(const QString& prompt);
+// How much of a prompt a message box shows, so that it always fits on the screen.
+constexpr int mostPromptLinesShown = 40;
+constexpr int mostPromptLineLength = 300;
 
-// Shows QMessageBox, application-modal, over the active window of the program.
+// The prompt as it is shown: LF CR, CR LF and a lone CR each break the line
+// once; a prompt of more lines than fit shows its first lines and how many
+// more there are, and an overlong line is cut short with an ellipsis.
+QString displayedPrompt(const QString& prompt);
+// A title cut short the same way.
+QString displayedTitle(const QString& title);
+
+// Shows QMessageBox, application-modal, over the window that parentWindow names
+// (the program's window that is being worked in), or the active window.
 class QtMessageBox : public MessageBox {
 public:
     int show(const QString& prompt, int flags = OkOnly, const QString& title = {}) override;
+    void setParentWindow(std::function<QWidget*()> window) { parentWindow = std::move(window); }
+
+private:
+    std::function<QWidget*()> parentWindow;
 };

@@ -31,12 +31,12 @@ private slots:
         QVERIFY(::symlink("nowhere", encodeBytes(root.filePath("broken")).constData()) == 0);
 
         const DirectoryContents files = readDirectory(root.path(), DirectoryPart::Files);
-        QVERIFY(files.readable);
+        QVERIFY(!files.failure);
         QCOMPARE(files.files, (QStringList{"A.txt", "a.txt", "b.txt", "broken", "c"}));
         QVERIFY(files.directories.isEmpty());
         const DirectoryContents directories =
             readDirectory(root.path(), DirectoryPart::Directories);
-        QVERIFY(directories.readable);
+        QVERIFY(!directories.failure);
         QCOMPARE(directories.directories, (QStringList{"link", "sub", "Zdir"}));
         QVERIFY(directories.files.isEmpty());
     }
@@ -68,8 +68,11 @@ private slots:
         QVERIFY(QDir().mkdir(gone));
         QVERIFY(QDir().rmdir(gone));
         const DirectoryContents contents = readDirectory(gone, DirectoryPart::Files);
-        QVERIFY(!contents.readable);
-        QVERIFY(contents.error.contains("No such file"));
+        QVERIFY(contents.failure);
+        QVERIFY(contents.failure->isMissing());
+        QCOMPARE(failureMessage("The files", *contents.failure),
+                 QString("The files could not be listed in \"%1\": No such file or directory")
+                     .arg(gone));
     }
 
     void sortForDisplay_ignoresCaseAndBreaksTiesExactly()

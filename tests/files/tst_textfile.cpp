@@ -1,12 +1,14 @@
-#include "files/directory_reader.h"
+#include "files/name_codec.h"
 #include "files/textfile.h"
 #include "tests/support/fixtures.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class TextFileTest : public QObject {
     Q_OBJECT
@@ -31,6 +33,8 @@ private slots:
         QTest::newRow("lone CR stays in the line") << QByteArray("a\rb\r\n") << QStringList{"a\rb"};
         QTest::newRow("latin-1 survives")
             << QByteArray("caf\xe9\r\n") << QStringList{QString("caf") + QChar(0xDCE9)};
+        QTest::newRow("lines longer than a read")
+            << QByteArray(100000, 'x') + "\r\ny" << QStringList{QString(100000, 'x'), "y"};
     }
 
     void readAllLines_splitsAtLineEnds()
@@ -39,100 +43,90 @@ private slots:
         QFETCH(QStringList, lines);
         const QString path = directory->filePath("in.txt");
         writeFile(path, content);
-        QCOMPARE(readAllLines(path), std::optional<QStringList>(lines));
+        const FileResult<QStringList> read = readAllLines(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value(), lines);
+        QCOMPARE(readFileContent(path).value(), content);
     }
 
-    void readAllLines_missingFile_failsWithReason()
+    void read_missingFile_isToldApartFromAnUnreadableOne()
     {
-        QString error;
-        QCOMPARE(readAllLines(directory->filePath("missing.txt"), &error), std::nullopt);
-        QVERIFY(!error.isEmpty());
+        const FileResult<QStringList> missing = readAllLines(directory->filePath("missing.txt"));
+        QVERIFY(!missing.ok());
+        QVERIFY(missing.failure().isMissing());
         QCOMPARE(fileLength(directory->filePath("missing.txt")), -1);
     }
 
-    void readAllLines_notARegularFile_failsWithoutWaiting()
+    void read_whatIsNotARegularFile_isRefusedWithoutWaiting_data()
     {
-        QString error;
-        QCOMPARE(readAllLines(directory->path(), &error), std::nullopt);
-        QCOMPARE(error, QString("Is a directory"));
-        const QString pipe = directory->filePath("pipe");
-        QVERIFY(::mkfifo(pipe.toUtf8().constData(), 0600) == 0);
-        QCOMPARE(readAllLines(pipe), std::nullopt);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("directory") << "folder"
+                                   << "it is a directory, not a regular file";
+        QTest::newRow("named pipe") << "pipe"
+                                    << "it is a named pipe, not a regular file";
+        QTest::newRow("socket") << "socket"
+                                << "it is a socket, not a regular file";
+        QTest::newRow("link to a device")
+            << "device-link"
+            << "it is a link to a character device, not to a regular file";
+    }
+
+    void read_whatIsNotARegularFile_isRefusedWithoutWaiting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        makeSpecialFiles();
+        const QString path = directory->filePath(name);
+        const FileResult<QStringList> read = readAllLines(path);
+        QVERIFY(!read.ok());
+        QVERIFY(!read.failure().isMissing());
+        QCOMPARE(failureMessage("The help text", read.failure()),
+                 QString("The help text could not be read from \"%1\": %2").arg(path, reason));
+    }
+
+    void read_withoutPermission_saysSo()
+    {
+        const QString path = directory->filePath("secret.txt");
+        writeFile(path, "x\r\n");
+        QVERIFY(::chmod(encodeBytes(path).constData(), 0200) == 0);
+        QVERIFY(::chmod(encodeBytes(directory->path()).constData(), 0755) == 0);
+        const int status = runAsUnprivileged([&] {
+            const FileResult<QStringList> read = readAllLines(path);
+            return !read.ok() && failureReason(read.failure()) == "Permission denied" ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
     }
 
     void writeAllLines_endsEveryLineWithCrLf_andRoundTripsBytes()
     {
         const QString path = directory->filePath("out.txt");
         const QStringList lines{"first", "", QString("caf") + QChar(0xDCE9), "last"};
-        QVERIFY(writeAllLines(path, lines));
+        QVERIFY(!writeAllLines(path, lines));
         QCOMPARE(readFile(path), QByteArray("first\r\n\r\ncaf\xe9\r\nlast\r\n"));
         QCOMPARE(fileLength(path), 21);
-        QCOMPARE(readAllLines(path), std::optional<QStringList>(lines));
-    }
-
-    void writeAllLines_noLines_writesEmptyFileOverEarlierOne()
-    {
-        const QString path = directory->filePath("out.txt");
-        writeFile(path, "earlier\r\n");
-        QVERIFY(writeAllLines(path, {}));
+        QCOMPARE(readAllLines(path).value(), lines);
+        QVERIFY(!writeAllLines(path, LineList()));
         QCOMPARE(readFile(path), QByteArray());
     }
 
-    void writeAllLines_failedFinalFlush_keepsEarlierFile()
-    {
-        // A short write in the last buffered flush must not replace the earlier
-        // file with a truncated one.
-        const QString path = directory->filePath("out.txt");
-        writeFile(path, "earlier content\r\n");
-        QString error;
-        bool written = true;
-        {
-            const FileSizeLimit limit(100);
-            written = writeAllLines(path, QStringList(50, "0123456789"), &error);
-        }
-        QVERIFY(!written);
-        QVERIFY2(!error.isEmpty(), "the failure carries a reason");
-        QCOMPARE(readFile(path), QByteArray("earlier content\r\n"));
-        QCOMPARE(QDir(directory->path()).entryList(QDir::Files), QStringList{"out.txt"});
-    }
-
-    void writeAllLines_failedChunkWrite_keepsEarlierFile()
-    {
-        // Large enough that the writer hands full chunks to the file before the end.
-        const QString path = directory->filePath("out.txt");
-        writeFile(path, "earlier\r\n");
-        bool written = true;
-        {
-            const FileSizeLimit limit(1 << 20);
-            written = writeAllLines(path, QStringList(300000, "0123456789"));
-        }
-        QVERIFY(!written);
-        QCOMPARE(readFile(path), QByteArray("earlier\r\n"));
-    }
-
-    void writeAllLines_targetIsDirectory_failsWithReason()
-    {
-        QVERIFY(QDir(directory->path()).mkdir("taken"));
-        QString error;
-        QVERIFY(!writeAllLines(directory->filePath("taken"), {"x"}, &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(QFileInfo(directory->filePath("taken")).isDir());
-    }
-
-    void pathThatIsNotUtf8_readsByItsBytes_andIsNeverWrittenUnderAnotherName()
-    {
-        const QString path = directory->filePath("caf") + QChar(0xDCE9) + ".txt";
-        writeFile(path, "line\r\n");
-        QCOMPARE(fileLength(path), 6);
-        QCOMPARE(readAllLines(path), std::optional<QStringList>(QStringList{"line"}));
-        QString error;
-        QVERIFY(!writeAllLines(path, {"new"}, &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(readFile(path), QByteArray("line\r\n"));
-        QCOMPARE(readDirectory(directory->path(), DirectoryPart::Files).files.size(), 1);
-    }
-
 private:
+    void makeSpecialFiles()
+    {
+        const QByteArray base = directory->path().toUtf8() + '/';
+        QVERIFY(::mkdir(base + "folder", 0755) == 0);
+        QVERIFY(::mkfifo(base + "pipe", 0644) == 0);
+        QVERIFY(::symlink("/dev/null", base + "device-link") == 0);
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = base + "socket";
+        QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
+        std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+        QVERIFY(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        ::close(listening);
+    }
+
     std::optional<QTemporaryDir> directory;
 };
 

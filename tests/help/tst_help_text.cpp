@@ -1,8 +1,13 @@
+#include "files/name_codec.h"
+#include "help/edited_text.h"
 #include "help/help_text.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class HelpTextTest : public QObject {
     Q_OBJECT
@@ -20,28 +25,6 @@ private slots:
         QCOMPARE(helpFilePath("/opt/zt"), QString("/opt/zt/DirectoryListHelp.txt"));
     }
 
-    void readHelpLines_missingFile_givesNoLines() { QCOMPARE(readHelpLines(path), QStringList()); }
-
-    void loadHelpText_joinsLinesWithCrLf_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n") << "one\r\ntwo";
-        QTest::newRow("last line without end") << QByteArray("one\r\ntwo") << "one\r\ntwo";
-        QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\nb\r\n") << "a\r\n\r\nb";
-        QTest::newRow("empty file") << QByteArray() << "";
-    }
-
-    void loadHelpText_joinsLinesWithCrLf()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QString, text);
-        writeFile(path, content);
-        const HelpTextLoad loaded = loadHelpText(path);
-        QVERIFY(!loaded.tooLarge);
-        QCOMPARE(loaded.text, text);
-    }
-
     void loadHelpText_refusesFilesOver65000Bytes_data()
     {
         QTest::addColumn<int>("size");
@@ -56,23 +39,29 @@ private slots:
         QFETCH(bool, tooLarge);
         writeFile(path, QByteArray(size, 'x'));
         const HelpTextLoad loaded = loadHelpText(path);
-        QCOMPARE(loaded.tooLarge, tooLarge);
-        QCOMPARE(loaded.text.size(), tooLarge ? 0 : size);
+        QCOMPARE(loaded.outcome,
+                 tooLarge ? HelpTextLoad::Outcome::TooLarge : HelpTextLoad::Outcome::Loaded);
+        QCOMPARE(loaded.problem, tooLarge ? QString("The file is too large to open.") : QString());
+        QCOMPARE(loaded.lines.byteSize(), tooLarge ? 0 : size);
+        QVERIFY(loaded.stamp.exists);
+        // The viewer shows what the editor refuses.
+        QCOMPARE(readHelpLines(path).outcome, HelpTextLoad::Outcome::Loaded);
     }
 
-    void loadHelpText_missingFile_givesEmptyText()
+    void load_missingFile_isAnEmptyText_butAnUnreadableOneSaysWhy()
     {
-        const HelpTextLoad loaded = loadHelpText(path);
-        QVERIFY(!loaded.tooLarge);
-        QCOMPARE(loaded.text, QString());
-    }
-
-    void saveHelpText_endsTheLastLineWithCrLf_andRoundTripsBytes()
-    {
-        const QByteArray original("caf\xe9\r\n\r\nlast\r\n");
-        writeFile(path, original);
-        QVERIFY(saveHelpText(path, loadHelpText(path).text, nullptr));
-        QCOMPARE(readFile(path), original);
+        const HelpTextLoad missing = loadHelpText(path);
+        QCOMPARE(missing.outcome, HelpTextLoad::Outcome::Missing);
+        QVERIFY(!missing.refused());
+        QVERIFY(missing.lines.isEmpty());
+        QVERIFY(QDir().mkdir(path));
+        for (const HelpTextLoad& load : {loadHelpText(path), readHelpLines(path)}) {
+            QCOMPARE(load.outcome, HelpTextLoad::Outcome::Unreadable);
+            QCOMPARE(load.problem,
+                     QString("The help text could not be read from \"%1\": it is a directory, "
+                             "not a regular file")
+                         .arg(path));
+        }
     }
 
     void captions_nameTheFileAndTheTimeOfSaving()
@@ -81,6 +70,37 @@ private slots:
                  QString("Help Edit  /b/DirectoryListHelp.txt"));
         QCOMPARE(editorCaptionSaved("/b/DirectoryListHelp.txt", QTime(15, 7)),
                  QString("Help Edit /b/DirectoryListHelp.txt - Saved 03:07 PM"));
+        QCOMPARE(editorCaptionEdited("/b/DirectoryListHelp.txt"),
+                 QString("Help Edit  /b/DirectoryListHelp.txt - Not saved"));
+    }
+
+    // The blocks a held line is shown as, and the blocks the editor holds now.
+    void composeFile_keepsTheBytesOfUntouchedLines_data()
+    {
+        QTest::addColumn<QStringList>("current");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no edits") << QStringList{"one", "a", "b", "three"}
+                                  << QByteArray("one\r\nA\rB\r\nthree\r\n");
+        QTest::newRow("an edited line is written from its text")
+            << QStringList{"one!", "a", "b", "three"} << QByteArray("one!\r\nA\rB\r\nthree\r\n");
+        QTest::newRow("a line inserted before a split line")
+            << QStringList{"one", "new", "a", "b", "three"}
+            << QByteArray("one\r\nnew\r\nA\rB\r\nthree\r\n");
+        QTest::newRow("half of a split line edited")
+            << QStringList{"one", "a", "b!", "three"} << QByteArray("one\r\na\r\nb!\r\nthree\r\n");
+        QTest::newRow("lines removed") << QStringList{"three"} << QByteArray("three\r\n");
+        QTest::newRow("everything removed") << QStringList{""} << QByteArray("\r\n");
+    }
+
+    void composeFile_keepsTheBytesOfUntouchedLines()
+    {
+        QFETCH(QStringList, current);
+        QFETCH(QByteArray, content);
+        // "A\rB" stands for a line whose bytes differ from what the editor shows.
+        const HeldLines held{{"one", {"one"}}, {"A\rB", {"a", "b"}}, {"three", {"three"}}};
+        const ComposedFile composed = composeFile(held, current);
+        QCOMPARE(composed.content, content);
+        QCOMPARE(composeFile(composed.lines, current).content, content);
     }
 
 private:

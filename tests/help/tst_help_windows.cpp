@@ -79,7 +79,7 @@ private slots:
         writeFile(base->filePath("new.txt"), "x");
         QVERIFY(showAndActivate(&windows->mainWindow()));
         const auto* files = windows->mainWindow().findChild<FileListBox*>("File1");
-        QVERIFY(files->entries().contains("new.txt"));
+        QVERIFY(files->entries().toStrings().contains("new.txt"));
     }
 
     void help_showsTheLinesOnce_howeverOftenItIsOpened()
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(messages->shown.size(), 1);
         QVERIFY(messages->shown.first().prompt.contains(helpPath));
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
-        QCOMPARE(windows->helpEditor().windowTitle(), "Help Edit  " + helpPath);
+        QCOMPARE(windows->helpEditor().windowTitle(), "Help Edit  " + helpPath + " - Not saved");
     }
 
     void about_showsTheProjectDescription()
@@ -222,7 +222,7 @@ private:
 
     QStringList helpLines()
     {
-        return windows->helpViewer().findChild<ListBox*>("lstHelp")->entries();
+        return windows->helpViewer().findChild<ListBox*>("lstHelp")->entries().toStrings();
     }
 
     QPlainTextEdit* textDisplay()

@@ -1,7 +1,7 @@
+#include "files/name_codec.h"
 #include "main_window/directory_transfer.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
-#include "files/name_codec.h"
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(control<QLineEdit>("txtThisPath")->isVisible(), false);
         writeFile(start + "/new.txt", "x");
         window->activate();
-        QCOMPARE(control<FileListBox>("File1")->entries(), QStringList{"new.txt"});
+        QCOMPARE(control<FileListBox>("File1")->entries().toStrings(), QStringList{"new.txt"});
     }
 
     void directoryList_opensOnDoubleClick_andTheBaseDirectoryFollowsOnActivation()
@@ -182,7 +182,7 @@ private slots:
     void fileList_showsFilesOnly_withoutDotFiles_byteExact()
     {
         clickDirectory(docs);
-        const QStringList files = control<FileListBox>("File1")->entries();
+        const QStringList files = control<FileListBox>("File1")->entries().toStrings();
         QCOMPARE(files,
                  (QStringList{"a.txt", "b.txt", "c.TXT", QString("caf") + QChar(0xDCE9) + ".txt",
                               "d.text", "e.tx", "txt"}));
@@ -194,8 +194,9 @@ private slots:
         control<QLineEdit>("txtExt")->setText("txt");
         clickDirectory(docs);
         auto* list = control<ListBox>("lstAllFiles");
-        QCOMPARE(list->entries(), (QStringList{docs, "a.txt", "b.txt",
-                                               QString("caf") + QChar(0xDCE9) + ".txt", "txt"}));
+        QCOMPARE(
+            list->entries().toStrings(),
+            (QStringList{docs, "a.txt", "b.txt", QString("caf") + QChar(0xDCE9) + ".txt", "txt"}));
         QCOMPARE(list->indexAt(QPoint(2, 2)).row(), 4);
         QVERIFY(messages->shown.isEmpty());
     }
@@ -221,14 +222,14 @@ private slots:
         control<QCheckBox>("chkNoDirectories")->setChecked(noDirectories);
         clickDirectory(start + "/empty");
         QCOMPARE(control<FileListBox>("File1")->path(), start + "/empty");
-        QCOMPARE(control<ListBox>("lstAllFiles")->entries(), expected);
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(), expected);
     }
 
     void transfer_sameDirectoryTwice_appendsTwice_andSpaceClicksTheCurrentOne()
     {
         clickDirectory(start + "/empty");
         QTest::keyClick(control<QWidget>("Dir1"), Qt::Key_Space);
-        QCOMPARE(control<ListBox>("lstAllFiles")->entries(),
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(),
                  (QStringList{start + "/empty", start + "/empty"}));
     }
 
@@ -254,7 +255,7 @@ private slots:
         clickDirectory(docs);
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 4);
         QCOMPARE(messages->shown.size(), 1);
-        QVERIFY(messages->shown.first().prompt.startsWith("2 names were left out"));
+        QVERIFY(messages->shown.first().prompt.startsWith("2 file names were left out"));
     }
 
     void saveAndClear_writeTheListThenEmptyIt()

@@ -1,3 +1,4 @@
+#include "files/line_list.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
@@ -5,6 +6,15 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+LineList lines(const QStringList& entries)
+{
+    return LineList::fromStrings(entries);
+}
+
+} // namespace
 
 class ListFileTest : public QObject {
     Q_OBJECT
@@ -20,7 +30,7 @@ private slots:
 
     void save_setsUpTheDialog()
     {
-        saveAllFilesList({"x"}, *dialog, *messages);
+        saveAllFilesList(lines({"x"}), *dialog, *messages);
         QCOMPARE(dialog->setups.size(), 1);
         const SaveDialogSetup& setup = dialog->setups.first();
         QVERIFY(setup.cancelError);
@@ -32,7 +42,7 @@ private slots:
     void save_writesEveryEntryWithCrLf()
     {
         dialog->choice = directory->filePath("FileList.txt");
-        saveAllFilesList({"/home/u/docs", "a.txt", "b.txt"}, *dialog, *messages);
+        saveAllFilesList(lines({"/home/u/docs", "a.txt", "b.txt"}), *dialog, *messages);
         QCOMPARE(readFile(*dialog->choice), QByteArray("/home/u/docs\r\na.txt\r\nb.txt\r\n"));
         QVERIFY(messages->shown.isEmpty());
     }
@@ -41,13 +51,13 @@ private slots:
     {
         dialog->choice = directory->filePath("FileList.txt");
         writeFile(*dialog->choice, "earlier\r\n");
-        saveAllFilesList({}, *dialog, *messages);
+        saveAllFilesList(lines({}), *dialog, *messages);
         QCOMPARE(readFile(*dialog->choice), QByteArray());
     }
 
     void save_cancel_writesAndShowsNothing()
     {
-        saveAllFilesList({"x"}, *dialog, *messages);
+        saveAllFilesList(lines({"x"}), *dialog, *messages);
         QVERIFY(messages->shown.isEmpty());
         QCOMPARE(QDir(directory->path()).entryList(QDir::Files), QStringList());
     }
@@ -68,7 +78,7 @@ private slots:
         QFETCH(bool, asks);
         dialog->choice = directory->filePath(name);
         messages->answers = {MessageBox::Yes};
-        saveAllFilesList({"x"}, *dialog, *messages);
+        saveAllFilesList(lines({"x"}), *dialog, *messages);
         QCOMPARE(messages->shown.size(), asks ? 1 : 0);
         if (asks) {
             const auto& question = messages->shown.first();
@@ -85,7 +95,7 @@ private slots:
         dialog->choice = directory->filePath("list.txt");
         writeFile(*dialog->choice, "earlier");
         messages->answers = {MessageBox::No};
-        saveAllFilesList({"x"}, *dialog, *messages);
+        saveAllFilesList(lines({"x"}), *dialog, *messages);
         QCOMPARE(readFile(*dialog->choice), QByteArray("earlier"));
     }
 
@@ -95,7 +105,7 @@ private slots:
         writeFile(*dialog->choice, "earlier\r\n");
         {
             const FileSizeLimit limit(64);
-            saveAllFilesList(QStringList(20, "0123456789"), *dialog, *messages);
+            saveAllFilesList(lines(QStringList(20, "0123456789")), *dialog, *messages);
         }
         QCOMPARE(messages->shown.size(), 1);
         QVERIFY(messages->shown.first().prompt.contains(*dialog->choice));
@@ -107,10 +117,12 @@ private slots:
     {
         QVERIFY(QDir(directory->path()).mkdir("FileList.txt"));
         dialog->choice = directory->filePath("FileList.txt");
-        saveAllFilesList({"x"}, *dialog, *messages);
+        saveAllFilesList(lines({"x"}), *dialog, *messages);
         QCOMPARE(messages->shown.size(), 1);
-        QVERIFY(
-            messages->shown.first().prompt.startsWith("The All Files List could not be saved to"));
+        QCOMPARE(messages->shown.first().prompt,
+                 QString("The All Files List could not be saved to \"%1\": it is a directory, "
+                         "not a regular file")
+                     .arg(*dialog->choice));
     }
 
 private:

@@ -31,6 +31,15 @@ private slots:
             << false << "txt" << QStringList{} << QStringList{};
         QTest::newRow("duplicates kept, never sorted")
             << true << "" << QStringList{"b", "a", "b"} << QStringList{"/d", "b", "a", "b"};
+        // The last three characters, not bytes: é is two bytes in UTF-8.
+        QTest::newRow("non-ASCII extension")
+            << false << "été" << QStringList{"x.été", "été", "xété", "x.ete"}
+            << QStringList{"x.été", "été", "xété"};
+        QTest::newRow("non-ASCII name before an ASCII extension")
+            << false << "txt" << QStringList{"é.txt", "ü", "éxt"} << QStringList{"é.txt"};
+        QTest::newRow("undecodable byte before the extension")
+            << false << "txt" << QStringList{QString("caf") + QChar(0xDCE9) + ".txt"}
+            << QStringList{QString("caf") + QChar(0xDCE9) + ".txt"};
     }
 
     void chooseTransferEntries_picksDirectoryAndMatchingNames()
@@ -39,35 +48,52 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QStringList, files);
         QFETCH(QStringList, expected);
-        const TransferEntries entries =
-            chooseTransferEntries("/d", files, {includeDirectory, extension});
-        QCOMPARE(entries.lines, expected);
-        QCOMPARE(entries.namesWithLineBreaks, 0);
+        const TransferEntries entries = chooseTransferEntries("/d", LineList::fromStrings(files),
+                                                              {includeDirectory, extension});
+        QCOMPARE(entries.lines.toStrings(), expected);
+        QCOMPARE(leftOutMessage("/d", entries), QString());
     }
 
     void chooseTransferEntries_leavesOutNamesWithLineBreaks()
     {
         const TransferEntries entries = chooseTransferEntries(
-            "/d", {"a.txt", "new\nline.txt", "cr\r.txt", "b.doc"}, {true, "txt"});
-        QCOMPARE(entries.lines, (QStringList{"/d", "a.txt"}));
+            "/d", LineList::fromStrings({"a.txt", "new\nline.txt", "cr\r.txt", "b.doc"}),
+            {true, "txt"});
+        QCOMPARE(entries.lines.toStrings(), (QStringList{"/d", "a.txt"}));
         QCOMPARE(entries.namesWithLineBreaks, 2);
+        QCOMPARE(leftOutMessage("/d", entries),
+                 QString("2 file names were left out of the All Files List because they hold a "
+                         "line break, which a list file cannot keep on one line."));
     }
 
-    void chooseTransferEntries_directoryWithLineBreak_addsNothing()
+    void chooseTransferEntries_directoryWithLineBreak_data()
     {
-        // Its file lines would otherwise belong to the directory line above them.
-        const TransferEntries entries = chooseTransferEntries("/odd\ndir", {"a", "b"}, {false, ""});
-        QVERIFY(entries.lines.isEmpty());
-        QCOMPARE(entries.namesWithLineBreaks, 3);
+        QTest::addColumn<bool>("includeDirectory");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("message");
+        // With its directory line, the file lines would be taken for those of the
+        // directory line above them; without one, they belong to no directory anyway.
+        QTest::newRow("directory lines on: it and its matching files left out")
+            << true << QStringList{}
+            << "The directory \"/odd\ndir\" was left out of the All Files List because its path "
+               "holds a line break, which a list file cannot keep on one line. Its 3 file names "
+               "were left out with it.";
+        QTest::newRow("directory lines off: its files added")
+            << false << QStringList{"a.txt", "b.txt"}
+            << "1 file name was left out of the All Files List because it holds a line break, "
+               "which a list file cannot keep on one line.";
     }
 
-    void lineBreakNamesMessage_saysHowManyAndWhy()
+    void chooseTransferEntries_directoryWithLineBreak()
     {
-        QCOMPARE(lineBreakNamesMessage(1),
-                 QString("1 name was left out of the All Files List because "
-                         "it holds a line break, which a list file cannot "
-                         "keep on one line."));
-        QVERIFY(lineBreakNamesMessage(3).startsWith("3 names were left out"));
+        QFETCH(bool, includeDirectory);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, message);
+        const LineList files = LineList::fromStrings({"a.txt", "b.txt", "c.doc", "x\n.txt"});
+        const TransferEntries entries =
+            chooseTransferEntries("/odd\ndir", files, {includeDirectory, "txt"});
+        QCOMPARE(entries.lines.toStrings(), expected);
+        QCOMPARE(leftOutMessage("/odd\ndir", entries), message);
     }
 };
 

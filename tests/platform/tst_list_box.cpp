@@ -27,9 +27,9 @@ private slots:
         ListBox box;
         box.addItem("z");
         QSignalSpy inserted(box.model(), &QAbstractItemModel::rowsInserted);
-        box.addItems({"b", "a", "b"});
+        box.addItems(LineList::fromStrings({"b", "a", "b"}));
         QCOMPARE(inserted.size(), 1);
-        QCOMPARE(box.entries(), (QStringList{"z", "b", "a", "b"}));
+        QCOMPARE(box.entries().toStrings(), (QStringList{"z", "b", "a", "b"}));
     }
 
     void setTopIndex_lastEntry_isTheFirstVisibleLine_data()
@@ -47,7 +47,7 @@ private slots:
         QStringList entries;
         for (int i = 0; i < count; ++i)
             entries.append(QString("entry %1").arg(i));
-        box.addItems(entries);
+        box.addItems(LineList::fromStrings(entries));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.setTopIndex(count - 1);

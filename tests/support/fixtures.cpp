@@ -2,11 +2,16 @@
 
 #include "files/name_codec.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <filesystem>
+#include <grp.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 void writeRawFile(const QByteArray& path, const QByteArray& content)
 {
@@ -35,6 +40,22 @@ QByteArray readFile(const QString& path)
     return content;
 }
 
+QList<QByteArray> directoryEntries(const QString& path)
+{
+    QList<QByteArray> names;
+    DIR* directory = ::opendir(encodeBytes(path).constData());
+    if (!directory)
+        return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void removeTree(const QString& path)
 {
     std::error_code ignored;
@@ -58,4 +79,27 @@ FileSizeLimit::~FileSizeLimit()
     const rlimit restored{static_cast<rlim_t>(previousSoft), static_cast<rlim_t>(previousHard)};
     setrlimit(RLIMIT_FSIZE, &restored);
     std::signal(SIGXFSZ, previousHandler);
+}
+
+int runInChild(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1000;
+    if (WIFSIGNALED(status))
+        return -WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+int runAsUnprivileged(const std::function<int()>& work)
+{
+    return runInChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedUser) != 0 ||
+            ::setuid(unprivilegedUser) != 0)
+            return 125;
+        return work();
+    });
 }

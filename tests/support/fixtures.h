@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // Writes bytes to a file whose path is given as raw bytes.
 void writeRawFile(const QByteArray& path, const QByteArray& content);
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
+// The names in a directory as bytes, dot names included, "." and ".." not.
+QList<QByteArray> directoryEntries(const QString& path);
 // Removes a directory and everything in it, names that are not UTF-8 included.
 void removeTree(const QString& path);
 
@@ -24,3 +29,13 @@ private:
     long long previousHard;
     void (*previousHandler)(int);
 };
+
+// Runs work in a child process that has dropped to an unprivileged user
+// (nobody), since the tests run as root, where permissions stop nothing.
+// Returns the child's exit status, or -1 when it did not exit normally.
+int runAsUnprivileged(const std::function<int()>& work);
+constexpr unsigned unprivilegedUser = 65534; // nobody, and its group nogroup
+
+// Runs work in a child process; returns its exit status, or minus the number
+// of the signal that ended it.
+int runInChild(const std::function<int()>& work);

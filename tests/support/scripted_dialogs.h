@@ -20,10 +20,12 @@ public:
         shown.append({prompt, flags, title});
         if (!answers.isEmpty())
             return answers.takeFirst();
+        if (flags & SaveDiscardCancel)
+            return Cancel;
         return (flags & YesNo) ? No : Ok;
     }
 
-    QList<int> answers; // taken in order; afterwards OK, or No for a question
+    QList<int> answers; // taken in order; afterwards OK, No for a question, or Cancel
     QList<Shown> shown;
 };
 

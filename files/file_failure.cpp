@@ -1,0 +1,98 @@
+#include "files/file_failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+FileKind fileKindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Directory;
+    if (S_ISFIFO(mode))
+        return FileKind::NamedPipe;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    if (S_ISCHR(mode))
+        return FileKind::CharacterDevice;
+    if (S_ISBLK(mode))
+        return FileKind::BlockDevice;
+    return FileKind::Other;
+}
+
+bool FileFailure::isMissing() const
+{
+    return error == ENOENT;
+}
+
+FileFailure systemFailure(const QString& path, FileAction action, int error)
+{
+    return {.path = path, .action = action, .error = error};
+}
+
+FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind kind,
+                             bool throughLink)
+{
+    return {.path = path, .action = action, .kind = kind, .throughLink = throughLink};
+}
+
+namespace {
+
+QString kindName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Regular:
+        return QStringLiteral("a regular file");
+    case FileKind::Directory:
+        return QStringLiteral("a directory");
+    case FileKind::NamedPipe:
+        return QStringLiteral("a named pipe");
+    case FileKind::Socket:
+        return QStringLiteral("a socket");
+    case FileKind::CharacterDevice:
+        return QStringLiteral("a character device");
+    case FileKind::BlockDevice:
+        return QStringLiteral("a block device");
+    case FileKind::Other:
+        break;
+    }
+    return QStringLiteral("a special file");
+}
+
+QString actionWords(FileAction action)
+{
+    switch (action) {
+    case FileAction::Read:
+        return QStringLiteral("read from");
+    case FileAction::Write:
+        return QStringLiteral("saved to");
+    case FileAction::List:
+        return QStringLiteral("listed in");
+    }
+    return {};
+}
+
+} // namespace
+
+QString failureReason(const FileFailure& failure)
+{
+    if (failure.error != 0 && failure.leftIncomplete)
+        return QString::fromLocal8Bit(std::strerror(failure.error)) +
+               ". No new file could be made beside it, so it was written in place and may "
+               "now be incomplete";
+    if (failure.error != 0)
+        return QString::fromLocal8Bit(std::strerror(failure.error));
+    const QString what = kindName(failure.kind);
+    if (failure.action == FileAction::List)
+        return QString("it is %1, not a directory").arg(what);
+    if (failure.throughLink)
+        return QString("it is a link to %1, not to a regular file").arg(what);
+    return QString("it is %1, not a regular file").arg(what);
+}
+
+QString failureMessage(const QString& subject, const FileFailure& failure)
+{
+    return QString("%1 could not be %2 \"%3\": %4")
+        .arg(subject, actionWords(failure.action), failure.path, failureReason(failure));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+#include <variant>
+
+// What kind of thing a path names, when it is not the regular file that was expected.
+enum class FileKind { Regular, Directory, NamedPipe, Socket, CharacterDevice, BlockDevice, Other };
+
+FileKind fileKindOf(mode_t mode);
+
+enum class FileAction { Read, Write, List };
+
+// Why a file operation failed: the path, what was attempted, and either the
+// system's error number or the kind of file that was found instead of a
+// regular one.
+struct FileFailure {
+    QString path;
+    FileAction action = FileAction::Read;
+    int error = 0;                     // errno; 0 when the kind of file is the reason
+    FileKind kind = FileKind::Regular; // what was found, when error is 0
+    bool throughLink = false;          // the path is a link to what was found
+    // The file had to be written in place, and its earlier content could not
+    // be put back: it may now be incomplete.
+    bool leftIncomplete = false;
+
+    bool isMissing() const;
+};
+
+FileFailure systemFailure(const QString& path, FileAction action, int error);
+FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind kind,
+                             bool throughLink);
+
+// The reason alone: the system's words for the error, or what the file is
+// ("is a named pipe, not a regular file").
+QString failureReason(const FileFailure& failure);
+
+// The message the user sees, alike for every file: `subject` names what was
+// being read or saved, for example "The help text could not be saved to
+// "/home/me/DirectoryListHelp.txt": No space left on device".
+QString failureMessage(const QString& subject, const FileFailure& failure);
+
+// Nothing when the operation succeeded.
+using FileOutcome = std::optional<FileFailure>;
+
+// A value read from a file, or why it could not be read.
+template <typename T> class FileResult {
+public:
+    FileResult(T value)
+        : content(std::move(value))
+    {}
+    FileResult(FileFailure failure)
+        : content(std::move(failure))
+    {}
+
+    bool ok() const { return std::holds_alternative<T>(content); }
+    const T& value() const& { return std::get<T>(content); }
+    T&& value() && { return std::get<T>(std::move(content)); }
+    const FileFailure& failure() const { return std::get<FileFailure>(content); }
+
+private:
+    std::variant<T, FileFailure> content;
+};

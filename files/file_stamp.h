@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+// What a file on disk is at one moment: which file (device and inode) and its
+// size and times to the nanosecond. A write by any program changes the
+// modification time or the size; a file replaced by rename changes the inode;
+// a change of mode or owner changes the change time.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNanoseconds = 0;
+    long long changedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path, following links; a missing file has exists false.
+FileStamp fileStamp(const QString& path);

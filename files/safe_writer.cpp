@@ -1,0 +1,302 @@
+#include "files/safe_writer.h"
+
+#include "files/name_codec.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype bufferSize = 1 << 20;
+constexpr int mostLinksFollowed = 40;
+constexpr qsizetype longestNamePart = 200; // leaves room for the temporary name's additions
+
+QByteArray directoryOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+struct ResolvedTarget {
+    QByteArray path;
+    bool throughLink = false;
+    int error = 0; // other than "no such file", which means the target is to be made
+    bool exists = false;
+    struct stat info {};
+};
+
+// Follows links to the file they end at, which may not exist yet.
+ResolvedTarget resolveLinks(QByteArray path)
+{
+    ResolvedTarget target;
+    for (int step = 0; step <= mostLinksFollowed; ++step) {
+        if (::lstat(path.constData(), &target.info) != 0) {
+            target.path = path;
+            if (errno != ENOENT)
+                target.error = errno;
+            return target;
+        }
+        if (!S_ISLNK(target.info.st_mode)) {
+            target.path = path;
+            target.exists = true;
+            return target;
+        }
+        QByteArray linked(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.constData(), linked.data(), linked.size());
+        if (length < 0 || length >= linked.size()) {
+            target.error = length < 0 ? errno : ENAMETOOLONG;
+            return target;
+        }
+        linked.truncate(length);
+        path = linked.startsWith('/') ? linked : directoryOf(path) + '/' + linked;
+        target.throughLink = true;
+    }
+    target.error = ELOOP;
+    return target;
+}
+
+mode_t processUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+bool writeAll(int descriptor, QByteArrayView content)
+{
+    while (!content.isEmpty()) {
+        const ssize_t count = ::write(descriptor, content.data(), content.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            if (count == 0)
+                errno = EIO;
+            return false;
+        }
+        content = content.sliced(count);
+    }
+    return true;
+}
+
+bool readAll(int descriptor, QByteArray& content)
+{
+    char chunk[1 << 16];
+    while (true) {
+        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        content.append(chunk, count);
+    }
+}
+
+bool isPermissionError(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+} // namespace
+
+SafeWriter::~SafeWriter()
+{
+    discard();
+}
+
+FileFailure SafeWriter::fail(int error)
+{
+    if (!failure)
+        failure = systemFailure(path, FileAction::Write, error);
+    return *failure;
+}
+
+FileOutcome SafeWriter::open(const QString& filePath)
+{
+    path = filePath;
+    const ResolvedTarget resolved = resolveLinks(encodeBytes(path));
+    if (resolved.error != 0)
+        return fail(resolved.error);
+    target = resolved.path;
+    if (resolved.exists && !S_ISREG(resolved.info.st_mode)) {
+        failure = wrongKindFailure(path, FileAction::Write, fileKindOf(resolved.info.st_mode),
+                                   resolved.throughLink);
+        return failure;
+    }
+    const FileOutcome prepared = prepareReplacement(target, resolved.exists);
+    if (prepared && resolved.exists && isPermissionError(prepared->error)) {
+        failure.reset();
+        return openInPlace(target);
+    }
+    return prepared;
+}
+
+FileOutcome SafeWriter::prepareReplacement(const QByteArray& file, bool targetExists)
+{
+    // Created exclusively under a name no one can guess, so that no link or
+    // file planted in a shared folder can redirect the write.
+    QByteArray pattern = directoryOf(file) + "/." + nameOf(file).left(longestNamePart) + ".XXXXXX";
+    descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(errno);
+    temporary = pattern;
+    struct stat earlier {};
+    if (targetExists && ::stat(file.constData(), &earlier) == 0) {
+        const bool sameOwner = earlier.st_uid == ::geteuid() && earlier.st_gid == ::getegid();
+        if (!sameOwner && ::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0) {
+            // The new file would change hands; writing in place keeps the owner.
+            discard();
+            return fail(EPERM);
+        }
+        if (::fchmod(descriptor, earlier.st_mode & 07777) != 0)
+            return fail(errno);
+    } else if (::fchmod(descriptor, 0666 & ~processUmask()) != 0) {
+        return fail(errno);
+    }
+    return std::nullopt;
+}
+
+FileOutcome SafeWriter::openInPlace(const QByteArray& file)
+{
+    inPlace = true;
+    // Without waiting, in case the file was replaced by a pipe meanwhile.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    descriptor = ::open(file.constData(), O_RDWR | flags);
+    const bool readable = descriptor >= 0;
+    if (!readable)
+        descriptor = ::open(file.constData(), O_WRONLY | flags);
+    if (descriptor < 0)
+        return fail(errno);
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0)
+        return fail(errno);
+    if (!S_ISREG(info.st_mode)) {
+        failure = wrongKindFailure(path, FileAction::Write, fileKindOf(info.st_mode), false);
+        return failure;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    earlierContentKept = readable && readAll(descriptor, earlierContent);
+    if (::lseek(descriptor, 0, SEEK_SET) != 0)
+        return fail(errno);
+    return std::nullopt;
+}
+
+void SafeWriter::write(QByteArrayView content)
+{
+    if (failure)
+        return;
+    if (buffer.size() + content.size() > bufferSize && !flushBuffer())
+        return;
+    if (content.size() >= bufferSize) {
+        if (!writeAll(descriptor, content))
+            fail(errno);
+        written += content.size();
+        return;
+    }
+    buffer.append(content);
+}
+
+bool SafeWriter::flushBuffer()
+{
+    if (failure)
+        return false;
+    if (!writeAll(descriptor, buffer)) {
+        fail(errno);
+        return false;
+    }
+    written += buffer.size();
+    buffer.clear();
+    return true;
+}
+
+FileOutcome SafeWriter::commit()
+{
+    if (descriptor < 0 && !failure)
+        return fail(EBADF);
+    if (!failure && flushBuffer())
+        return inPlace ? finishInPlace() : finishReplacement();
+    if (inPlace)
+        return finishInPlace();
+    discard();
+    return failure;
+}
+
+FileOutcome SafeWriter::finishReplacement()
+{
+    if (::fsync(descriptor) != 0)
+        fail(errno);
+    if (::close(descriptor) != 0 && !failure)
+        fail(errno);
+    descriptor = -1;
+    if (!failure && ::rename(temporary.constData(), target.constData()) != 0)
+        fail(errno);
+    if (failure) {
+        discard();
+        return failure;
+    }
+    temporary.clear();
+    // The rename itself is on disk once the folder is synced.
+    const int folder = ::open(directoryOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return std::nullopt;
+}
+
+FileOutcome SafeWriter::finishInPlace()
+{
+    if (descriptor < 0)
+        return failure;
+    if (!failure && ::ftruncate(descriptor, written) != 0)
+        fail(errno);
+    if (!failure && ::fsync(descriptor) != 0)
+        fail(errno);
+    if (failure) {
+        // Put the earlier content back, so that the failure costs nothing.
+        const bool restored = earlierContentKept && ::lseek(descriptor, 0, SEEK_SET) == 0 &&
+                              writeAll(descriptor, earlierContent) &&
+                              ::ftruncate(descriptor, earlierContent.size()) == 0 &&
+                              ::fsync(descriptor) == 0;
+        failure->leftIncomplete = !restored;
+    }
+    ::close(descriptor);
+    descriptor = -1;
+    return failure;
+}
+
+void SafeWriter::discard()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
+    if (!temporary.isEmpty())
+        ::unlink(temporary.constData());
+    temporary.clear();
+}
+
+FileOutcome writeFileContent(const QString& path, QByteArrayView content)
+{
+    SafeWriter writer;
+    if (FileOutcome failed = writer.open(path))
+        return failed;
+    writer.write(content);
+    return writer.commit();
+}
+
+void ignoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
