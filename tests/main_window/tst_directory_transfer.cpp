@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(window->baseDirectory(), start); // a click only browses
         auto* tree = control<DirectoryTree>("Dir1");
         const QModelIndex index = tree->currentIndex();
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
         QCOMPARE(tree->path(), docs);
         QVERIFY(tree->isExpanded(tree->currentIndex()));
         window->activate();
@@ -286,6 +286,14 @@ private:
 
     QAction* menuCommand(const char* name) const { return control<QAction>(name); }
 
+    // A point on the row's name: its rectangle runs on to the end of the
+    // column, which may lie beyond the view.
+    static QPoint onName(const DirectoryTree* tree, const QModelIndex& index)
+    {
+        const QRect row = tree->visualRect(index);
+        return QPoint(row.left() + 6, row.center().y());
+    }
+
     void clickDirectory(const QString& path)
     {
         auto* tree = control<DirectoryTree>("Dir1");
@@ -294,7 +302,7 @@ private:
         QCOMPARE(model->pathOf(index), path);
         tree->expand(index.parent());
         tree->scrollTo(index);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
         QCOMPARE(tree->currentDirectory(), path);
     }
 
