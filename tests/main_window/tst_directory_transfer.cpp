@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The main window over a small tree:
 //   start/            the working directory
 //   start/docs/       a.txt b.txt c.TXT d.text e.tx txt .hidden caf\xe9.txt sub/
@@ -273,6 +275,69 @@ private slots:
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
         menuCommand("mnuClearAllFilesList")->trigger();
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+    }
+
+    // Started, as an ordinary user, below a directory that user may pass
+    // through but not list (mode 711), or not even enter (700, entered before
+    // the user changed): the way down is shown, the start directory is current
+    // and it is the base directory.
+    void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase_data()
+    {
+        QTest::addColumn<int>("ancestorMode");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("may pass through (711)") << 0711 << QStringList{"a.txt"};
+        QTest::newRow("may not enter (700)") << 0700 << QStringList{};
+    }
+
+    void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase()
+    {
+        QFETCH(int, ancestorMode);
+        QFETCH(QStringList, files);
+        const QString locked = QDir(root->path()).filePath("locked");
+        const QString work = locked + "/work";
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(QDir().mkpath(locked + "/secret"));
+        writeFile(work + "/a.txt", "x");
+        QVERIFY(::chmod(encodeBytes(root->path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(encodeBytes(locked).constData(), ancestorMode) == 0);
+        QVERIFY(QDir::setCurrent(work)); // kept by the child as it drops to nobody
+        const int status = runAsUnprivileged([&] {
+            ScriptedMessageBox childMessages;
+            ScriptedSaveDialog childDialog;
+            DirectoryTransfer started(childMessages, childDialog);
+            started.activate();
+            auto* tree = started.findChild<DirectoryTree*>("Dir1");
+            const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+            if (started.baseDirectory() != work || tree->currentDirectory() != work)
+                return 1;
+            if (model->rowCount(model->nearestIndexForPath(locked)) != 1) // "work" only
+                return 2;
+            if (started.findChild<FileListBox*>("File1")->entries().toStrings() != files)
+                return 3;
+            return childMessages.shown.isEmpty() ? 0 : 4;
+        });
+        ::chmod(encodeBytes(locked).constData(), 0755);
+        QCOMPARE(status, 0);
+    }
+
+    void start_inAWorkingDirectoryThatIsGone_opensAtItsAncestorAndSaysSo()
+    {
+        const QString gone = start + "/gone";
+        QVERIFY(QDir().mkpath(gone + "/deeper"));
+        QVERIFY(QDir::setCurrent(gone + "/deeper"));
+        QVERIFY(QDir().rmdir(gone + "/deeper"));
+        QVERIFY(QDir().rmdir(gone));
+        ScriptedMessageBox startMessages;
+        DirectoryTransfer started(startMessages, *dialog);
+        started.activate();
+        started.activate();
+        QCOMPARE(started.baseDirectory(), start);
+        QCOMPARE(started.findChild<DirectoryTree*>("Dir1")->currentDirectory(), start);
+        QCOMPARE(startMessages.shown.size(), 1);
+        const QString said = startMessages.shown.first().prompt;
+        QVERIFY2(said.contains(gone + "/deeper") && said.contains("no longer exists") &&
+                     said.contains('"' + start + '"'),
+                 qPrintable(said));
     }
 
 private:
