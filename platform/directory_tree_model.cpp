@@ -24,6 +24,8 @@ DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
     fileSystemRoot->name = "/";
     fileSystemRoot->parent = invisibleRoot.get();
     invisibleRoot->children.push_back(std::move(fileSystemRoot));
+    linkScanTimer.setInterval(0);
+    connect(&linkScanTimer, &QTimer::timeout, this, &DirectoryTreeModel::continueLinkScans);
 }
 
 DirectoryTreeModel::~DirectoryTreeModel() = default;
@@ -152,7 +154,7 @@ quint64 DirectoryTreeModel::childrenVersion(const QModelIndex& parent) const
 
 void DirectoryTreeModel::load(Node* node, const OpenDirectory& directory)
 {
-    const SubdirectoryListing listing = readSubdirectories(directory, pathOf(node));
+    const SubdirectoryListing listing = listingOf(node, directory);
     noteRead(node, listing);
     QStringList names = listing.names;
     QStringList added;
@@ -187,7 +189,6 @@ void DirectoryTreeModel::load(Node* node, const OpenDirectory& directory)
 
 void DirectoryTreeModel::noteRead(Node* node, const SubdirectoryListing& listing)
 {
-    ++listingCount;
     node->stamp = listing.stamp;
     node->stampSettled = listing.stampSettled;
     node->checkedGeneration = generation;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -65,6 +66,8 @@ public:
     // tells the view (dataChanged) when it has none.
     void probe(const QModelIndex& index);
 
+    // Whether directories are still being read after they were shown.
+    bool isReading() const { return !linkScans.empty(); }
     // How many directories were read in full, and how many were probed.
     int listingsRead() const { return listingCount; }
     int probesRead() const { return probeCount; }
@@ -86,6 +89,15 @@ private:
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
     void noteRead(Node* node, const SubdirectoryListing& listing);
+    void addNames(Node* node, const QStringList& added);
+
+    // Reading a large directory that can hold links to directories only.
+    struct LinkScan;
+    SubdirectoryListing listingOf(Node* node, const OpenDirectory& directory);
+    bool defersListing(const OpenDirectory& directory) const;
+    void startLinkScan(Node* node, const OpenDirectory& directory);
+    void dropLinkScan(const Node* node);
+    void continueLinkScans();
 
     std::unique_ptr<Node> invisibleRoot;
     QString startPath;
@@ -94,4 +106,6 @@ private:
     quint64 nextVersion = 1;
     int listingCount = 0;
     int probeCount = 0;
+    std::vector<std::unique_ptr<LinkScan>> linkScans;
+    QTimer linkScanTimer;
 };

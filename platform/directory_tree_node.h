@@ -27,6 +27,13 @@ struct DirectoryTreeModel::Node {
     std::vector<std::unique_ptr<Node>> children;
 };
 
+// A large directory read for links after it was shown.
+struct DirectoryTreeModel::LinkScan {
+    QPersistentModelIndex directory;
+    FileStamp stamp;
+    LinkedDirectoryScan scan;
+};
+
 // The name of the next directory on the way from directory down to target, or
 // "" when target does not lie below directory.
 QString nextStepTowards(const QString& directory, const QString& target);

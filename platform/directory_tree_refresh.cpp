@@ -108,7 +108,7 @@ void DirectoryTreeModel::revalidate(Node* node, const OpenDirectory& directory)
     const FileStamp stamp = directory.stamp();
     if (node->stampSettled && stamp.exists && stamp == node->stamp)
         return;
-    applyListing(node, directory, readSubdirectories(directory, pathOf(node)));
+    applyListing(node, directory, listingOf(node, directory));
 }
 
 void DirectoryTreeModel::applyListing(Node* node, const OpenDirectory& directory,

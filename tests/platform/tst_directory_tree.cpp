@@ -1,5 +1,7 @@
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "files/open_directory.h"
+#include "files/subdirectories.h"
 #include "platform/directory_tree.h"
 #include "tests/support/fixtures.h"
 
@@ -172,6 +174,31 @@ private slots:
             const QModelIndex row = paintedRowFor(tree, start + "/" + name);
             QVERIFY2(tree.model()->hasChildren(row) == marked, qPrintable(name));
         }
+    }
+
+    // A large directory whose link count shows it has no subdirectory of its
+    // own is shown at once; a link to a directory in it shows up once it has
+    // been read, a part at a time.
+    void largeDirectoryWithoutSubdirectories_isShownFirst_andItsLinksAfter()
+    {
+        const QString start = QDir(root->path()).filePath("start");
+        QVERIFY(QDir().mkpath(start));
+        for (int i = 0; i < 3000; ++i)
+            writeFile(QString("%1/a-file-with-a-long-name-%2.txt").arg(start).arg(i), "");
+        QVERIFY(QFile::link(root->path(), start + "/to-the-root"));
+        if (!onlyLinksMayLeadToDirectories(OpenDirectory::at(start)))
+            QSKIP("this file system's link counts do not tell subdirectories");
+        QVERIFY(QDir::setCurrent(start));
+        DirectoryTree tree;
+        const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
+        const QModelIndex startRow = rowFor(tree, start);
+        QCOMPARE(tree.currentDirectory(), start);
+        QVERIFY(model->isReading());
+        QCOMPARE(model->rowCount(startRow), 0);
+        QTRY_VERIFY(!model->isReading());
+        QCOMPARE(model->rowCount(startRow), 1);
+        QCOMPARE(model->index(0, 0, startRow).data().toString(), QString("to-the-root"));
+        QVERIFY(tree.isExpanded(startRow));
     }
 
     // Clicks on an expand mark's place only expand or collapse, also after the
