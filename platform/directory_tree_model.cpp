@@ -99,7 +99,7 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return displayText(node->name);
+        return shownName(node->name);
     case Qt::ToolTipRole:
         return displayText(pathOf(node));
     case PathRole:
@@ -107,6 +107,14 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString DirectoryTreeModel::shownName(const QString& name)
+{
+    QString shown = displayText(name);
+    if (shown.contains('\n') || shown.contains('\r'))
+        shown.replace('\n', QChar(0x2424)).replace('\r', QChar(0x240D));
+    return shown;
 }
 
 QString DirectoryTreeModel::pathOf(const QModelIndex& index) const

@@ -41,9 +41,12 @@ private slots:
     void start_theWorkingDirectoryIsCurrent_andEveryShownNameFits()
     {
         const QString deep = makeCloneAt(QDir(root->path()).filePath(twelveLevels()));
+        QVERIFY(QDir().mkdir(deep + "/a line\nbreak"));
         const auto started = startTree(deep);
         DirectoryTree& tree = *started;
         QCOMPARE(tree.path(), deep);
+        const QModelIndex broken = rowFor(tree, deep + "/a line\nbreak");
+        QCOMPARE(broken.data().toString(), QString("a line") + QChar(0x2424) + "break");
         QCOMPARE(tree.currentDirectory(), deep);
         QVERIFY(tree.isExpanded(tree.currentIndex()));
         checkCurrentRowInView(tree);
