@@ -28,6 +28,19 @@ void LinesModel::append(const LineList& batch)
     endInsertRows();
 }
 
+void LinesModel::append(LineList&& batch)
+{
+    if (!entries.isEmpty()) {
+        append(std::as_const(batch));
+        return;
+    }
+    if (batch.isEmpty())
+        return;
+    beginInsertRows({}, 0, static_cast<int>(batch.size()) - 1);
+    entries = std::move(batch);
+    endInsertRows();
+}
+
 void LinesModel::replaceAll(LineList replacement)
 {
     beginResetModel();

@@ -31,6 +31,11 @@ void ListBox::addItems(const LineList& entries)
     lines.append(entries);
 }
 
+void ListBox::addItems(LineList&& entries)
+{
+    lines.append(std::move(entries));
+}
+
 void ListBox::clear()
 {
     lines.clear();

@@ -17,6 +17,7 @@ public:
 
     void addItem(const QString& entry);
     void addItems(const LineList& entries);
+    void addItems(LineList&& entries);
     void clear();
     // The entry at index, or "" at or past the end.
     QString list(qsizetype index) const;
