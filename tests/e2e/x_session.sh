@@ -126,11 +126,20 @@ xs_find_windows()
 }
 
 # xs_wait_window REGEX: waits until the program shows a window whose title
-# matches, and prints its id.
+# matches, and prints its id. Stops waiting as soon as the program has ended.
 xs_wait_window()
 {
-    xs_poll "a window titled /$1/" xs_has_window "$1" || return 1
+    xs_poll "a window titled /$1/" xs_has_window_or_ended "$1" || return 1
+    if xs_program_ended; then
+        xs_fail "the program ended before showing a window titled /$1/: $(xs_program_log)"
+        return 1
+    fi
     xs_find_windows "$1" | head -n 1
+}
+
+xs_has_window_or_ended()
+{
+    xs_has_window "$1" || xs_program_ended
 }
 
 xs_has_window()
