@@ -104,7 +104,7 @@ check_icons()
 check_menu_start()
 {
     local root="$1"
-    xs_start_x
+    xs_start_x "" # no window manager
     xs_start_program "$root$data_dir" "$root/usr/bin/zembrik-transfer"
     local main about
     main="$(xs_wait_window '^Zembrik Transfer$')"

@@ -53,7 +53,7 @@ main()
     program="$(realpath "$program")"
     xs_install_tools imagemagick
     make_sample
-    xs_start_x
+    xs_start_x "" # no window manager
     xs_start_program "$sample" "$program"
 
     local main viewer editor

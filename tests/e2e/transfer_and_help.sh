@@ -11,6 +11,7 @@ shopt -s inherit_errexit
 
 program="$(realpath "$1")"
 window_manager="${2:-}"
+# shellcheck source=tests/e2e/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 work=""

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # variables set here are read by the scripts that source it
 # x_session.sh: runs the real program in a private X server and drives it with
 # real input events, for end-to-end tests and screenshots. Source it, then:
 #
@@ -23,7 +24,7 @@ XS_WM=""          # the window manager in use, or empty
 XS_XVFB_PID=""
 XS_WM_PID=""
 XS_PROGRAM_PID=""
-XS_PROGRAM_STATUS=""
+XS_PROGRAM_STATUS="" # set by xs_wait_program_exit, read by the caller
 
 xs_fail()
 {
@@ -79,7 +80,8 @@ xs_start_x()
         3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
     XS_XVFB_PID=$!
     xs_poll "Xvfb to take a display (log: $XS_DIR/xvfb.log)" test -s "$XS_DIR/display" || return 1
-    export DISPLAY=":$(cat "$XS_DIR/display")" XAUTHORITY="$XS_DIR/auth"
+    DISPLAY=":$(cat "$XS_DIR/display")"
+    export DISPLAY XAUTHORITY="$XS_DIR/auth"
     xauth -q add "$DISPLAY" . "$cookie"
     xs_poll "the X server $DISPLAY to accept clients" xdotool getdisplaygeometry || return 1
     [ -z "${1:-}" ] || xs_start_wm "$1"
