@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     ignoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zembrik Transfer");
+    QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
     QtMessageBox messages;
     QtSaveDialog saveDialog("Save All Files List");
     SystemClock clock;
