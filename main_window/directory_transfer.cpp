@@ -3,6 +3,7 @@
 #include "main_window/list_file.h"
 #include "main_window/transfer.h"
 #include "platform/app_icon.h"
+#include "platform/busy_work.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
@@ -28,7 +29,11 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     createControls();
     createMenus();
     setKeyboardOrder();
-    connect(Dir1, &DirectoryTree::directoryClicked, this, &DirectoryTransfer::transferDirectory);
+    // Handlers run one at a time: a click while a long transfer is under way
+    // is handled once it is done.
+    connect(Dir1, &DirectoryTree::directoryClicked, this, [this](const QString& directory) {
+        busy::whenIdle([this, directory] { transferDirectory(directory); });
+    });
 }
 
 void DirectoryTransfer::createControls()
@@ -115,7 +120,8 @@ void DirectoryTransfer::createMenus()
     const auto addCommand = [this](const char* name, const QString& caption, auto handler) {
         QAction* action = menuBar()->addAction(caption);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this,
+                [this, handler] { busy::whenIdle([this, handler] { (this->*handler)(); }); });
     };
     addCommand("mnuTransferDirectoryListing", "Save All Files List",
                &DirectoryTransfer::saveAllFilesList);
