@@ -1,4 +1,5 @@
 #include "app/program_windows.h"
+#include "files/line_list.h"
 #include "files/safe_writer.h"
 #include "main_window/directory_transfer.h"
 #include "platform/clock.h"
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     ignoreFileSizeLimitSignal();
+    returnLargeBlocksToTheSystem();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");

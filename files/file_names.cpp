@@ -156,7 +156,7 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     if (descriptor < 0)
         return systemFailure(directory, FileAction::List, errno);
     FileNames files;
-    timespec readStart {};
+    timespec readStart{};
     ::clock_gettime(CLOCK_REALTIME, &readStart);
     struct stat info {};
     if (::fstat(descriptor, &info) == 0) {

@@ -168,9 +168,9 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     const TransferSettings settings{.includeDirectory =
                                         chkNoDirectories->checkState() == Qt::Unchecked,
                                     .extension = txtExt->text()};
-    const TransferEntries entries =
-        chooseTransferEntries(File1->path(), File1->entries(), settings);
-    lstAllFiles->addItems(entries.lines);
+    TransferEntries entries;
+    busy::run([&] { entries = chooseTransferEntries(File1->path(), File1->entries(), settings); });
+    lstAllFiles->addItems(std::move(entries.lines));
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())

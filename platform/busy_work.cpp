@@ -14,7 +14,7 @@ namespace busy {
 namespace {
 
 constexpr int busyCursorAfterMs = 100;
-constexpr int progressEveryMs = 100;
+constexpr int progressEveryMs = 50;
 constexpr int tickMs = 25;
 
 bool workUnderWay = false;
@@ -69,7 +69,8 @@ void run(const std::function<void()>& work, const std::function<void()>& onProgr
         work();
         done.store(true);
         // Wakes the loop below at once instead of at its next tick.
-        QMetaObject::invokeMethod(&loop, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [] {}, Qt::QueuedConnection);
     });
     QTimer tick;
     tick.start(tickMs);
@@ -91,6 +92,12 @@ void run(const std::function<void()>& work, const std::function<void()>& onProgr
         }
     } while (!done.load());
     worker.join();
+    // What fell due while the last events were handled (a paint, a timer)
+    // runs before the steps that follow the work.
+    loop.processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Shown now, so that the steps that follow the work start from a fresh paint.
+    if (onProgress && nextProgress > progressEveryMs)
+        onProgress();
     if (busyCursor)
         QApplication::restoreOverrideCursor();
     workUnderWay = false;

@@ -44,4 +44,5 @@ void FileListBox::showProgress(qsizetype namesRead)
     progress->adjustSize();
     progress->move(2, 2);
     progress->show();
+    progress->repaint();
 }

@@ -39,11 +39,25 @@ void ListBox::addItems(LineList&& entries)
 void ListBox::clear()
 {
     lines.clear();
+    releaseLayout();
 }
 
 void ListBox::replaceAll(LineList entries)
 {
+    const bool shrinks = entries.size() < listCount();
     lines.replaceAll(std::move(entries));
+    if (shrinks)
+        releaseLayout();
+}
+
+void ListBox::releaseLayout()
+{
+    // The list view keeps the room it laid its longest list out in (a few
+    // bytes per row) until its layout is made anew, which a change of view
+    // mode does; without this a cleared list of a million entries would go on
+    // holding megabytes.
+    setViewMode(QListView::IconMode);
+    setViewMode(QListView::ListMode);
 }
 
 QString ListBox::list(qsizetype index) const

@@ -34,6 +34,8 @@ protected:
     void updateGeometries() override;
 
 private:
+    void releaseLayout();
+
     LinesModel lines;
     ScrollRange range;
 };
