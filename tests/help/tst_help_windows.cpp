@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,8 @@ private slots:
         ZembrikHelpEdit& editor = program->windows->helpEditor();
         QCOMPARE(editor.size(), twipsSize(10620, 5160));
         QVERIFY(editor.minimumSize() != editor.maximumSize());
+        QVERIFY(textDisplay()->horizontalScrollBar()->isVisible());
+        QVERIFY(textDisplay()->verticalScrollBar()->isVisible());
         QCOMPARE(QApplication::focusWidget(), textDisplay());
         QTest::keyClick(textDisplay(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
