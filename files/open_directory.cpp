@@ -1,5 +1,6 @@
 #include "files/open_directory.h"
 
+#include "files/file_names.h"
 #include "files/name_codec.h"
 
 #include <QByteArrayList>
@@ -14,25 +15,9 @@
 namespace {
 
 constexpr int pathHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-// How long after its last change a directory's times may still be left
-// unchanged by a further change: file systems stamp with a clock that advances
-// in ticks of a few milliseconds.
-constexpr long long settleNanoseconds = 50'000'000;
-
-long long nanoseconds(const timespec& time)
-{
-    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
-}
-
-FileStamp stampOf(const struct stat& info)
-{
-    return {.exists = true,
-            .device = info.st_dev,
-            .inode = info.st_ino,
-            .size = info.st_size,
-            .modifiedNanoseconds = nanoseconds(info.st_mtim),
-            .changedNanoseconds = nanoseconds(info.st_ctim)};
-}
+// Times kept finer than a second advance with the kernel's clock tick, a few
+// milliseconds: a directory unchanged for longer will show its next change.
+constexpr long long fineSettleNs = 50'000'000;
 
 // Opens a path handle step by step from the root, for paths longer than the
 // system resolves in one call.
@@ -103,10 +88,15 @@ DirectoryListing::DirectoryListing(const OpenDirectory& directory)
 
 bool stampIsSettled(const FileStamp& stamp)
 {
+    // Times with no fraction of a second come from a file system that keeps
+    // whole seconds (ext3) or two (FAT): then the coarsest tick must pass.
+    constexpr long long second = 1'000'000'000;
+    const bool wholeSeconds =
+        stamp.modifiedNanoseconds % second == 0 && stamp.changedNanoseconds % second == 0;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const long long latest = std::max(stamp.modifiedNanoseconds, stamp.changedNanoseconds);
-    return nanoseconds(now) - latest > settleNanoseconds;
+    return timeInNanoseconds(now) - latest >= (wholeSeconds ? reliableStampAgeNs : fineSettleNs);
 }
 
 OpenDirectory OpenDirectory::at(const QString& path)

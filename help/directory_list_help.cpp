@@ -47,8 +47,8 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, Mes
 void DirectoryListHelp::activate()
 {
     lstHelp->clear();
-    const HelpTextLoad loaded = readHelpLines(helpFilePath(baseDirectory()));
-    lstHelp->addItems(loaded.lines);
+    HelpTextLoad loaded = readHelpLines(helpFilePath(baseDirectory()));
+    lstHelp->addItems(std::move(loaded.lines));
     if (loaded.refused())
         messages.show(loaded.problem);
 }

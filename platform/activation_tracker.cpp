@@ -1,5 +1,7 @@
 #include "platform/activation_tracker.h"
 
+#include "platform/busy_work.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -42,7 +44,7 @@ void ActivationTracker::enter(QWidget* window)
     for (const Tracked& tracked : windows) {
         if (tracked.window == window) {
             lastActive = window;
-            tracked.activate();
+            busy::whenIdle(tracked.activate);
             return;
         }
     }

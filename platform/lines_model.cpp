@@ -11,7 +11,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= entries.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
         return displayText(entries.text(index.row()));
     if (role == Qt::EditRole)
         return entries.text(index.row());
@@ -25,6 +25,19 @@ void LinesModel::append(const LineList& batch)
     const int first = static_cast<int>(entries.size());
     beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
     entries.append(batch);
+    endInsertRows();
+}
+
+void LinesModel::append(LineList&& batch)
+{
+    if (!entries.isEmpty()) {
+        append(std::as_const(batch));
+        return;
+    }
+    if (batch.isEmpty())
+        return;
+    beginInsertRows({}, 0, static_cast<int>(batch.size()) - 1);
+    entries = std::move(batch);
     endInsertRows();
 }
 

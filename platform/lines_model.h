@@ -18,6 +18,7 @@ public:
 
     const LineList& lines() const { return entries; }
     void append(const LineList& batch);
+    void append(LineList&& batch);
     void replaceAll(LineList replacement);
     void clear();
 

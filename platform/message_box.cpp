@@ -25,6 +25,9 @@ QString displayedPrompt(const QString& prompt)
 {
     QString shown = prompt;
     shown.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
+    const bool endsWithBreak = shown.endsWith('\n');
+    if (endsWithBreak)
+        shown.chop(1);
     QStringList lines = shown.split('\n');
     const qsizetype hidden = lines.size() - mostPromptLinesShown;
     if (hidden > 0) {
@@ -34,7 +37,7 @@ QString displayedPrompt(const QString& prompt)
     }
     for (QString& line : lines)
         line = shortened(line);
-    return displayText(lines.join('\n'));
+    return displayText(lines.join('\n') + (endsWithBreak && hidden <= 0 ? "\n" : ""));
 }
 
 QString displayedTitle(const QString& title)

@@ -28,8 +28,8 @@ public:
 QString messageBoxTitle(const QString& title);
 
 // How much of a prompt a message box shows, so that it always fits on the screen.
-constexpr int mostPromptLinesShown = 40;
-constexpr int mostPromptLineLength = 300;
+constexpr int mostPromptLinesShown = 20;
+constexpr int mostPromptLineLength = 160;
 
 // The prompt as it is shown: LF CR, CR LF and a lone CR each break the line
 // once; a prompt of more lines than fit shows its first lines and how many

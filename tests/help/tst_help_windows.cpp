@@ -1,4 +1,3 @@
-#include "app/program_windows.h"
 #include "help/directory_list_help.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
@@ -6,6 +5,7 @@
 #include "platform/file_list_box.h"
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
 
@@ -13,72 +13,41 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-// Records like the scripted box, and also opens a real modal dialog that closes
-// itself at once, so focus leaves the window and comes back as it does for a
-// real message box.
-class ModalMessageBox : public ScriptedMessageBox {
-public:
-    int show(const QString& prompt, int flags, const QString& title) override
-    {
-        QDialog dialog(QApplication::activeWindow());
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.activateWindow();
-            QTimer::singleShot(0, &dialog, &QDialog::accept);
-        });
-        dialog.exec();
-        return ScriptedMessageBox::show(prompt, flags, title);
-    }
-};
-
-} // namespace
 
 // The three windows together, in a base directory that holds a help text.
 class HelpWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { originalDirectory = QDir::currentPath(); }
-
     void init()
     {
-        base.emplace();
-        QVERIFY(base->isValid());
-        helpPath = base->filePath("DirectoryListHelp.txt");
-        writeFile(helpPath, "one\r\ntwo\r\nthree\r\n");
-        QVERIFY(QDir::setCurrent(base->path()));
         messages.emplace();
-        clock.time = QDateTime(QDate(2026, 12, 13), QTime(15, 7));
-        windows.emplace(*messages, dialog, clock);
-        QVERIFY(showAndActivate(&windows->mainWindow()));
+        program.emplace(*messages);
+        QVERIFY(program->base.isValid());
+        helpPath = program->helpPath();
     }
 
-    void cleanup()
-    {
-        windows.reset();
-        QDir::setCurrent(originalDirectory);
-    }
+    void cleanup() { program.reset(); }
 
     void firstShowing_replacesTheStoredTextByTheWorkingDirectory()
     {
         ModalMessageBox fresh;
-        ProgramWindows other(fresh, dialog, clock);
+        ProgramWindows other(fresh, program->dialog, program->clock);
         QCOMPARE(other.mainWindow().baseDirectory(), QString("Text1"));
         QVERIFY(showAndActivate(&other.mainWindow()));
-        QCOMPARE(other.mainWindow().baseDirectory(), base->path());
+        QCOMPARE(other.mainWindow().baseDirectory(), program->base.path());
     }
 
     void returnToMainWindow_activatesItAgain()
     {
         openHelp();
-        writeFile(base->filePath("new.txt"), "x");
-        QVERIFY(showAndActivate(&windows->mainWindow()));
-        const auto* files = windows->mainWindow().findChild<FileListBox*>("File1");
+        writeFile(program->path("new.txt"), "x");
+        QVERIFY(showAndActivate(&program->windows->mainWindow()));
+        const auto* files = program->windows->mainWindow().findChild<FileListBox*>("File1");
         QVERIFY(files->entries().toStrings().contains("new.txt"));
     }
 
@@ -86,21 +55,23 @@ private slots:
     {
         openHelp();
         QCOMPARE(helpLines(), (QStringList{"one", "two", "three"}));
-        QVERIFY(showAndActivate(&windows->mainWindow()));
+        QVERIFY(showAndActivate(&program->windows->mainWindow()));
         openHelp();
         QCOMPARE(helpLines(), (QStringList{"one", "two", "three"}));
-        QCOMPARE(windows->helpViewer().windowTitle(), QString("Directory Transfer Help"));
+        QCOMPARE(program->windows->helpViewer().windowTitle(), QString("Directory Transfer Help"));
     }
 
     void windows_keepTheirSizesAndKeyboardOrder()
     {
         openEditor();
-        DirectoryListHelp& viewer = windows->helpViewer();
+        DirectoryListHelp& viewer = program->windows->helpViewer();
         QCOMPARE(viewer.size(), twipsSize(9870, 5505));
         QCOMPARE(viewer.minimumSize(), viewer.maximumSize());
-        ZembrikHelpEdit& editor = windows->helpEditor();
+        ZembrikHelpEdit& editor = program->windows->helpEditor();
         QCOMPARE(editor.size(), twipsSize(10620, 5160));
         QVERIFY(editor.minimumSize() != editor.maximumSize());
+        QVERIFY(textDisplay()->horizontalScrollBar()->isVisible());
+        QVERIFY(textDisplay()->verticalScrollBar()->isVisible());
         QCOMPARE(QApplication::focusWidget(), textDisplay());
         QTest::keyClick(textDisplay(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
@@ -117,14 +88,14 @@ private slots:
     void editor_loadsTheFileAndSavesWithEscape()
     {
         openEditor();
-        ZembrikHelpEdit& editor = windows->helpEditor();
+        ZembrikHelpEdit& editor = program->windows->helpEditor();
         QCOMPARE(editor.windowTitle(), "Help Edit  " + helpPath);
         QCOMPARE(textDisplay()->toPlainText(), QString("one\ntwo\nthree"));
         QTest::keyClicks(textDisplay(), "zero ");
         QTest::keyClick(textDisplay(), Qt::Key_Escape);
         QCOMPARE(readFile(helpPath), QByteArray("zero one\r\ntwo\r\nthree\r\n"));
         QCOMPARE(editor.windowTitle(), "Help Edit " + helpPath + " - Saved 03:07 PM");
-        QVERIFY(showAndActivate(&windows->helpViewer()));
+        QVERIFY(showAndActivate(&program->windows->helpViewer()));
         QCOMPARE(helpLines(), (QStringList{"zero one", "two", "three"}));
     }
 
@@ -132,8 +103,8 @@ private slots:
     {
         openEditor();
         QTest::keyClicks(textDisplay(), "draft ");
-        QVERIFY(showAndActivate(&windows->helpViewer()));
-        QVERIFY(showAndActivate(&windows->helpEditor()));
+        QVERIFY(showAndActivate(&program->windows->helpViewer()));
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
         QCOMPARE(textDisplay()->toPlainText(), QString("draft one\ntwo\nthree"));
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
     }
@@ -141,30 +112,31 @@ private slots:
     void editor_savedText_isReloadedOnReturn()
     {
         openEditor();
-        QTest::mouseClick(windows->helpEditor().findChild<QWidget*>("cmdSave"), Qt::LeftButton);
+        QTest::mouseClick(program->windows->helpEditor().findChild<QWidget*>("cmdSave"),
+                          Qt::LeftButton);
         writeFile(helpPath, "changed elsewhere\r\n");
-        QVERIFY(showAndActivate(&windows->helpViewer()));
-        QVERIFY(showAndActivate(&windows->helpEditor()));
+        QVERIFY(showAndActivate(&program->windows->helpViewer()));
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
         QCOMPARE(textDisplay()->toPlainText(), QString("changed elsewhere"));
     }
 
     void editor_fileTooLarge_isRefusedOnceAndKeepsTheText()
     {
         ModalMessageBox modal;
-        ProgramWindows program(modal, dialog, clock);
-        QVERIFY(showAndActivate(&program.mainWindow()));
-        QVERIFY(showAndActivate(&program.helpViewer()));
+        ProgramWindows modalProgram(modal, program->dialog, program->clock);
+        QVERIFY(showAndActivate(&modalProgram.mainWindow()));
+        QVERIFY(showAndActivate(&modalProgram.helpViewer()));
         writeFile(helpPath, QByteArray(65001, 'x'));
-        QVERIFY(showAndActivate(&program.helpEditor()));
+        QVERIFY(showAndActivate(&modalProgram.helpEditor()));
         QTRY_COMPARE(modal.shown.size(), 1);
         QTest::qWait(50);
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.first().prompt, QString("The file is too large to open."));
         QCOMPARE(modal.shown.first().flags, 0);
         QCOMPARE(modal.shown.first().title, QString());
-        QCOMPARE(program.helpEditor().windowTitle(), "Help Edit  " + helpPath);
+        QCOMPARE(modalProgram.helpEditor().windowTitle(), "Help Edit  " + helpPath);
 
-        auto* text = program.helpEditor().findChild<QPlainTextEdit*>("TextDisplay");
+        auto* text = modalProgram.helpEditor().findChild<QPlainTextEdit*>("TextDisplay");
         QCOMPARE(text->toPlainText(), QString());
         QTest::keyClicks(text, "short");
         QTest::keyClick(text, Qt::Key_Escape);
@@ -192,13 +164,14 @@ private slots:
         QCOMPARE(messages->shown.size(), 1);
         QVERIFY(messages->shown.first().prompt.contains(helpPath));
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
-        QCOMPARE(windows->helpEditor().windowTitle(), "Help Edit  " + helpPath + " - Not saved");
+        QCOMPARE(program->windows->helpEditor().windowTitle(),
+                 "Help Edit  " + helpPath + " - Not saved");
     }
 
     void about_showsTheProjectDescription()
     {
-        writeFile(base->filePath("Zembrik.vbp"), "Title=\"Zembrik Transfer\"\r\nMajorVer=2\r\n");
-        windows->mainWindow().findChild<QAction*>("mnuAbout")->trigger();
+        writeFile(program->path("Zembrik.vbp"), "Title=\"Zembrik Transfer\"\r\nMajorVer=2\r\n");
+        program->windows->mainWindow().findChild<QAction*>("mnuAbout")->trigger();
         QCOMPARE(messages->shown.size(), 1);
         QCOMPARE(messages->shown.first().prompt, QString("MajorVer=2\n\r"));
         QCOMPARE(messages->shown.first().title,
@@ -206,37 +179,14 @@ private slots:
     }
 
 private:
-    void openHelp()
-    {
-        windows->mainWindow().findChild<QAction*>("mnuHelp")->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(&windows->helpViewer()));
-    }
+    void openHelp() { QVERIFY(program->openHelp()); }
+    void openEditor() { QVERIFY(program->openEditor()); }
+    QStringList helpLines() { return program->helpLines(); }
+    QPlainTextEdit* textDisplay() { return program->textDisplay(); }
 
-    void openEditor()
-    {
-        openHelp();
-        QTest::mouseClick(windows->helpViewer().findChild<ClickableLabel*>("EditHelp"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(&windows->helpEditor()));
-    }
-
-    QStringList helpLines()
-    {
-        return windows->helpViewer().findChild<ListBox*>("lstHelp")->entries().toStrings();
-    }
-
-    QPlainTextEdit* textDisplay()
-    {
-        return windows->helpEditor().findChild<QPlainTextEdit*>("TextDisplay");
-    }
-
-    QString originalDirectory;
-    std::optional<QTemporaryDir> base;
-    QString helpPath;
     std::optional<ScriptedMessageBox> messages;
-    ScriptedSaveDialog dialog;
-    FixedClock clock;
-    std::optional<ProgramWindows> windows;
+    std::optional<ProgramFixture> program;
+    QString helpPath;
 };
 
 QTEST_MAIN(HelpWindowsTest)

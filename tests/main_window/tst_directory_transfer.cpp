@@ -1,5 +1,8 @@
+#include "files/file_names.h"
 #include "files/name_codec.h"
+#include "files/textfile.h"
 #include "main_window/directory_transfer.h"
+#include "platform/busy_work.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/twips.h"
@@ -14,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 
@@ -61,6 +67,20 @@ private slots:
         QCOMPARE(window->centralWidget()->size(), twipsSize(11085, 5265));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->size(), window->minimumSize());
+    }
+
+    void keyboard_f1OpensHelp_andCtrlSSavesTheList()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QSignalSpy help(&*window, &DirectoryTransfer::helpRequested);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(help.size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialog->setups.size(), 1);
+        QCOMPARE(menuCommand("mnuHelp")->text(), QString("Help"));
     }
 
     void controls_standWhereTheWindowPlacesThem_data()
@@ -260,6 +280,50 @@ private slots:
         QVERIFY(messages->shown.first().prompt.startsWith("2 file names were left out"));
     }
 
+    void transfer_ofManyFiles_appendsEveryLineInOrder()
+    {
+        const QStringList names = createManyFiles(40000);
+        clickDirectory(many());
+        const QStringList lines = control<ListBox>("lstAllFiles")->entries().toStrings();
+        QCOMPARE(lines.size(), 40001);
+        QCOMPARE(lines, QStringList{many()} + names);
+        QCOMPARE(control<ListBox>("lstAllFiles")->topIndex(), 40000);
+    }
+
+    void clicksAndCommandsDuringALongTransfer_areHandledAfterIt_inOrder()
+    {
+        const QStringList names = createManyFiles(40000);
+        dialog->choice = QDir(root->path()).filePath("FileList.txt");
+        bool arrivedWhileBusy = false;
+        // Arrives while the first transfer is under way, as input queued meanwhile does.
+        QTimer::singleShot(0, this, [&] {
+            arrivedWhileBusy = busy::active();
+            QTest::keyClick(control<QWidget>("Dir1"), Qt::Key_Space); // the same directory
+            menuCommand("mnuTransferDirectoryListing")->trigger();
+        });
+        clickDirectory(many());
+        QTRY_VERIFY(QFile::exists(*dialog->choice));
+        QVERIFY(arrivedWhileBusy);
+        const QStringList once = QStringList{many()} + names;
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(), once + once);
+        QCOMPARE(readAllLines(*dialog->choice).value(), once + once);
+    }
+
+    void fileList_keepsAListingWhileItsDirectoryIsUnchanged_andReadsAChangedOne()
+    {
+        // Only a directory that has not changed for a while gives a reliable stamp.
+        QTest::qWait(int(reliableStampAgeNs / 1'000'000) + 100);
+        auto* files = control<FileListBox>("File1");
+        QCOMPARE(files->setPath(docs), std::nullopt);
+        QSignalSpy reread(files->model(), &QAbstractItemModel::modelReset);
+        QCOMPARE(files->setPath(docs), std::nullopt);
+        QCOMPARE(reread.size(), 0);
+        writeFile(docs + "/new.txt", "x");
+        QCOMPARE(files->setPath(docs), std::nullopt);
+        QCOMPARE(reread.size(), 1);
+        QVERIFY(files->entries().toStrings().contains("new.txt"));
+    }
+
     void saveAndClear_writeTheListThenEmptyIt()
     {
         control<QLineEdit>("txtExt")->setText("txt");
@@ -357,6 +421,24 @@ private:
     {
         const QRect row = tree->visualRect(index);
         return QPoint(row.left() + 6, row.center().y());
+    }
+
+    QString many() const { return start + "/many"; }
+
+    // Files named so that their display order is their creation order.
+    QStringList createManyFiles(int count)
+    {
+        const QByteArray folder = encodeBytes(many());
+        if (::mkdir(folder.constData(), 0755) != 0)
+            qFatal("cannot make %s", folder.constData());
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray name = "f" + QByteArray::number(i).rightJustified(6, '0') + ".dat";
+            writeRawFile(folder + '/' + name, "");
+            names.append(QString::fromLatin1(name));
+        }
+        window->activate(); // the tree shows the new directory
+        return names;
     }
 
     void clickDirectory(const QString& path)

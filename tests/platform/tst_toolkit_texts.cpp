@@ -50,6 +50,14 @@ private slots:
                                  << "a\nb";
         QTest::newRow("blank line kept") << "a\n\r\n\rb"
                                          << "a\n\nb";
+        // A box taller or wider than the screen would hide its buttons.
+        QStringList many;
+        for (int i = 0; i < 100; ++i)
+            many.append(QString::number(i));
+        QTest::newRow("more lines than fit")
+            << many.join("\n\r")
+            << QStringList(many.mid(0, 20)).join('\n') + "\n(80 more lines not shown)";
+        QTest::newRow("overlong line") << QString(1000, 'x') << QString(160, 'x') + QChar(0x2026);
     }
 
     void displayedPrompt_breaksEachLineOnce()

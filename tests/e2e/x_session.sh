@@ -1,0 +1,257 @@
+# shellcheck shell=bash disable=SC2034 # variables set here are read by the scripts that source it
+# x_session.sh: runs the real program in a private X server and drives it with
+# real input events, for end-to-end tests and screenshots. Source it, then:
+#
+#   trap xs_stop_all EXIT
+#   xs_install_tools || exit 77          # xvfb, xauth, xdotool (and openbox)
+#   xs_start_x [openbox]                 # private Xvfb, optionally a window manager
+#   xs_start_program FOLDER PROGRAM      # started in FOLDER, as from a launcher
+#   main=$(xs_wait_window '^Zembrik Transfer$')
+#   xs_keys "$main" Tab space            # focuses the window, then presses keys
+#   xs_type "$main" txt
+#   xs_title "$main"; xs_wait_title "$main" REGEX; xs_close "$main"
+#   xs_wait_program_exit                 # sets XS_PROGRAM_STATUS
+#
+# Every wait polls with a deadline (XS_TIMEOUT seconds, 20 unless set) and
+# fails with a message naming what did not happen, instead of sleeping.
+# Needs bash 5 (EPOCHREALTIME).
+
+xs_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+xs_root="$(cd "$xs_here/../.." && pwd)"
+XS_TIMEOUT="${XS_TIMEOUT:-20}"
+XS_DIR=""         # private folder: X authority, logs, runtime folder
+XS_WM=""          # the window manager in use, or empty
+XS_XVFB_PID=""
+XS_WM_PID=""
+XS_PROGRAM_PID=""
+XS_PROGRAM_STATUS="" # set by xs_wait_program_exit, read by the caller
+
+xs_fail()
+{
+    echo "FAIL: $*" >&2
+    return 1
+}
+
+# Milliseconds since the epoch, from bash itself: no process per poll.
+xs_now_ms()
+{
+    local now="${EPOCHREALTIME/[.,]/}"
+    echo $((now / 1000))
+}
+
+# xs_poll WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds, for at
+# most XS_TIMEOUT seconds; fails naming WHAT when it never does.
+xs_poll()
+{
+    local what="$1"
+    shift
+    local deadline=$(($(xs_now_ms) + XS_TIMEOUT * 1000))
+    until "$@" >/dev/null 2>&1; do
+        if (($(xs_now_ms) > deadline)); then
+            xs_fail "waited ${XS_TIMEOUT}s for $what"
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# xs_install_tools [PACKAGE...]: installs what a session needs (and the extra
+# packages named) where it is missing. Tests run in parallel, so installs take
+# turns under one lock instead of failing on dpkg's lock.
+xs_install_tools()
+{
+    flock /tmp/zembrik-install-deps.lock \
+        "$xs_root/tools/install-deps.sh" xvfb xauth xdotool python3 "$@"
+}
+
+# xs_start_x [openbox]: starts Xvfb on a display it picks itself (-displayfd,
+# so parallel sessions never race for a number), with its own cookie, and
+# exports DISPLAY and XAUTHORITY for everything started afterwards.
+xs_start_x()
+{
+    XS_DIR="$(mktemp -d /tmp/zembrik-x.XXXXXX)"
+    mkdir -m 700 "$XS_DIR/runtime"
+    local cookie
+    cookie="$(mcookie)"
+    # The server takes every cookie in its file, whatever display it is listed for.
+    install -m 600 /dev/null "$XS_DIR/auth"
+    xauth -q -f "$XS_DIR/auth" add :0 . "$cookie"
+    Xvfb -displayfd 3 -auth "$XS_DIR/auth" -nolisten tcp -screen 0 1280x1024x24 \
+        3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
+    XS_XVFB_PID=$!
+    xs_poll "Xvfb to take a display (log: $XS_DIR/xvfb.log)" test -s "$XS_DIR/display" || return 1
+    DISPLAY=":$(cat "$XS_DIR/display")"
+    export DISPLAY XAUTHORITY="$XS_DIR/auth"
+    xauth -q add "$DISPLAY" . "$cookie"
+    xs_poll "the X server $DISPLAY to accept clients" xdotool getdisplaygeometry || return 1
+    [ -z "${1:-}" ] || xs_start_wm "$1"
+}
+
+xs_start_wm()
+{
+    case "$1" in
+    openbox) openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 & ;;
+    *)
+        xs_fail "unknown window manager $1"
+        return 1
+        ;;
+    esac
+    XS_WM_PID=$!
+    XS_WM="$1"
+    # An EWMH window manager announces the current desktop once it manages windows.
+    xs_poll "$1 to manage the display" xdotool get_desktop
+}
+
+# xs_start_program FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER
+# on the X server (not offscreen, whatever the caller's environment says).
+xs_start_program()
+{
+    local folder="$1"
+    shift
+    # Qt's X11 connection opens a D-Bus connection that libdbus never frees;
+    # LeakSanitizer builds would otherwise fail at exit on that library's leak.
+    local leaks="suppressions=$xs_here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$XS_DIR/runtime" \
+        LSAN_OPTIONS="$leaks" "$@" >"$XS_DIR/program.log" 2>&1) &
+    XS_PROGRAM_PID=$!
+}
+
+xs_program_log()
+{
+    cat "$XS_DIR/program.log" 2>/dev/null
+}
+
+# Ids of the program's shown windows whose title matches REGEX.
+xs_find_windows()
+{
+    xdotool search --all --onlyvisible --pid "$XS_PROGRAM_PID" --name "$1" 2>/dev/null
+}
+
+# xs_wait_window REGEX: waits until the program shows a window whose title
+# matches, and prints its id. Stops waiting as soon as the program has ended.
+xs_wait_window()
+{
+    xs_poll "a window titled /$1/" xs_has_window_or_ended "$1" || return 1
+    if xs_program_ended; then
+        xs_fail "the program ended before showing a window titled /$1/: $(xs_program_log)"
+        return 1
+    fi
+    xs_find_windows "$1" | head -n 1
+}
+
+xs_has_window_or_ended()
+{
+    xs_has_window "$1" || xs_program_ended
+}
+
+xs_has_window()
+{
+    [ -n "$(xs_find_windows "$1")" ]
+}
+
+xs_wait_no_window()
+{
+    xs_poll "no window titled /$1/ to be left" test -z "$(xs_find_windows "$1")"
+}
+
+xs_title()
+{
+    xdotool getwindowname "$1"
+}
+
+xs_title_matches()
+{
+    [[ "$(xs_title "$1")" =~ $2 ]]
+}
+
+# xs_wait_title WINDOW REGEX: waits until the window's title matches; prints it.
+xs_wait_title()
+{
+    xs_poll "window $1's title to match /$2/" xs_title_matches "$1" "$2" || {
+        echo "Its title reads: $(xs_title "$1")" >&2
+        return 1
+    }
+    xs_title "$1"
+}
+
+# Gives the window the keyboard. A window manager activates it (raising it);
+# without one, focus stays where the last closed window left it (the root), so
+# every key sequence first focuses its window.
+xs_focus()
+{
+    if [ -n "$XS_WM" ]; then
+        xdotool windowactivate --sync "$1" >/dev/null
+    else
+        xdotool windowfocus --sync "$1" >/dev/null
+    fi
+}
+
+# xs_keys WINDOW KEY...: presses keys (xdotool names: Tab, space, shift+Tab, F10).
+xs_keys()
+{
+    local window="$1"
+    shift
+    xs_focus "$window" && xdotool key --delay 30 "$@"
+}
+
+xs_type()
+{
+    xs_focus "$1" && xdotool type --delay 30 "$2"
+}
+
+# Asks the window to close, as a title bar's close button does.
+xs_close()
+{
+    python3 "$xs_here/x_close_window.py" "$1"
+}
+
+# xs_screenshot WINDOW FILE: the window's picture, as it shows on the screen.
+xs_screenshot()
+{
+    import -window "$1" "$2"
+}
+
+xs_wait_file()
+{
+    xs_poll "the file $1" test -e "$1"
+}
+
+# Waits for the program to end by itself and sets XS_PROGRAM_STATUS to its exit
+# status. Not for $(...): only this shell can collect its child's status.
+xs_wait_program_exit()
+{
+    xs_poll "the program to end" xs_program_ended || return 1
+    XS_PROGRAM_STATUS=0
+    wait "$XS_PROGRAM_PID" || XS_PROGRAM_STATUS=$?
+    XS_PROGRAM_PID=""
+}
+
+xs_program_ended()
+{
+    ! kill -0 "$XS_PROGRAM_PID" 2>/dev/null
+}
+
+# Ends one process the session started: asks first, then forces it.
+xs_end_process()
+{
+    local pid="$1" deadline=$(($(xs_now_ms) + 5000))
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null && (($(xs_now_ms) < deadline)); do
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Ends whatever the session still runs, by the ids it started, and removes its
+# folder. Safe to call more than once (the EXIT trap calls it again).
+xs_stop_all()
+{
+    local pid
+    for pid in "$XS_PROGRAM_PID" "$XS_WM_PID" "$XS_XVFB_PID"; do
+        [ -z "$pid" ] || xs_end_process "$pid"
+    done
+    XS_PROGRAM_PID="" XS_WM_PID="" XS_XVFB_PID="" XS_WM=""
+    [ -z "$XS_DIR" ] || rm -rf "$XS_DIR"
+    XS_DIR=""
+}

@@ -1,0 +1,268 @@
+#include "files/name_codec.h"
+#include "files/textfile.h"
+#include "help/directory_list_help.h"
+#include "help/zembrik_help_edit.h"
+#include "main_window/directory_transfer.h"
+#include "platform/directory_tree.h"
+#include "platform/fonts.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/windows.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <sys/stat.h>
+
+// The help editor never writes what the user did not mean to write, and keeps
+// what the user typed.
+class HelpEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        messages.emplace();
+        program.emplace(*messages);
+        QVERIFY(program->base.isValid());
+        helpPath = program->helpPath();
+    }
+
+    void cleanup() { program.reset(); }
+
+    void saveWithoutEdits_writesBackTheBytesThatWereLoaded_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("no-break space") << QByteArray("a\xc2\xa0"
+                                                      "b");
+        QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8"
+                                                      "b");
+        QTest::newRow("paragraph separator") << QByteArray("a\xe2\x80\xa9"
+                                                           "b");
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf"
+                                                       "text");
+        QTest::newRow("tab and control characters") << QByteArray("a\tb\x01\x1b\x7f");
+        QTest::newRow("lone carriage return") << QByteArray("a\rb");
+        QTest::newRow("invalid UTF-8") << QByteArray("caf\xe9 \xff\xfe");
+        QTest::newRow("frame markers") << QByteArray("a\xef\xb7\x90"
+                                                     "b\xef\xb7\x91");
+        QTest::newRow("object replacement") << QByteArray("a\xef\xbf\xbc"
+                                                          "b");
+        QTest::newRow("zero width joiner and emoji")
+            << QByteArray("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb");
+    }
+
+    void saveWithoutEdits_writesBackTheBytesThatWereLoaded()
+    {
+        QFETCH(QByteArray, line);
+        const QByteArray content = "first\r\n" + line + "\r\nlast\r\n";
+        writeFile(helpPath, content);
+        QVERIFY(program->openEditor());
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), content);
+        QVERIFY(messages->shown.isEmpty());
+
+        // With an edit elsewhere, the untouched lines keep their bytes.
+        program->textDisplay()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(program->textDisplay(), "the ");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), "the " + content);
+    }
+
+    void loadThatWasRefused_asksBeforeAnEscWithoutEditsReplacesTheFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No keeps the file") << int(MessageBox::No);
+        QTest::newRow("Yes replaces it") << int(MessageBox::Yes);
+    }
+
+    void loadThatWasRefused_asksBeforeAnEscWithoutEditsReplacesTheFile()
+    {
+        QFETCH(int, answer);
+        const QByteArray large(65001, 'x');
+        writeFile(helpPath, large);
+        QVERIFY(program->openEditor());
+        QCOMPARE(messages->shown.size(), 1);
+        messages->answers = {answer};
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(messages->shown.size(), 2);
+        QVERIFY(messages->shown.last().prompt.contains("was not loaded"));
+        QCOMPARE(messages->shown.last().flags, 276);
+        QCOMPARE(readFile(helpPath), answer == MessageBox::Yes ? QByteArray("\r\n") : large);
+    }
+
+    void unreadableHelpFile_saysWhy_holdsNoText_andIsNotReplacedUnasked()
+    {
+        QVERIFY(QFile::remove(helpPath));
+        QVERIFY(::mkfifo(encodeBytes(helpPath).constData(), 0644) == 0);
+        QVERIFY(program->openHelp());
+        QCOMPARE(messages->shown.size(), 1);
+        QCOMPARE(messages->shown.first().prompt,
+                 QString("The help text could not be read from \"%1\": it is a named pipe, not "
+                         "a regular file")
+                     .arg(helpPath));
+        QVERIFY(program->openEditor());
+        QCOMPARE(messages->shown.size(), 2);
+        QCOMPARE(program->textDisplay()->toPlainText(), QString());
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape); // asked, and No is the default
+        struct stat info {};
+        QVERIFY(::stat(encodeBytes(helpPath).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    }
+
+    void fileChangedOnDisk_isNotReplacedWithoutAQuestion()
+    {
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "mine ");
+        writeFile(helpPath, "theirs\r\n");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.contains("was changed on disk"));
+        QCOMPARE(readFile(helpPath), QByteArray("theirs\r\n"));
+        messages->answers = {MessageBox::Yes};
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), QByteArray("mine one\r\ntwo\r\nthree\r\n"));
+    }
+
+    void unsavedEdits_whenTheBaseDirectoryMoved_askToLoadTheNewFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("Yes loads the new file") << int(MessageBox::Yes) << "other/";
+        QTest::newRow("No keeps the edits and their file") << int(MessageBox::No) << "";
+    }
+
+    void unsavedEdits_whenTheBaseDirectoryMoved_askToLoadTheNewFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, edited);
+        QVERIFY(QDir().mkdir(program->path("other")));
+        writeFile(program->path("other/DirectoryListHelp.txt"), "other\r\n");
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "draft ");
+
+        program->windows->mainWindow().findChild<DirectoryTree*>("Dir1")->setPath(
+            program->path("other"));
+        QVERIFY(program->backToMainWindow());
+        QVERIFY(program->openHelp()); // the main window activated on the way
+        QCOMPARE(program->helpLines(), QStringList{"other"});
+        messages->answers = {answer};
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.contains("were not saved"));
+
+        const QString savedPath = program->path(edited + "DirectoryListHelp.txt");
+        QCOMPARE(program->caption().startsWith("Help Edit  " + savedPath), true);
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(savedPath), answer == MessageBox::Yes
+                                          ? QByteArray("other\r\n")
+                                          : QByteArray("draft one\r\ntwo\r\nthree\r\n"));
+        QCOMPARE(program->caption(), "Help Edit " + savedPath + " - Saved 03:07 PM");
+    }
+
+    void caption_saysSavedOnlyWhileTheTextIsWhatWasSaved()
+    {
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "x");
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath + " - Not saved");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        const QString saved = "Help Edit " + helpPath + " - Saved 03:07 PM";
+        QCOMPARE(program->caption(), saved);
+        QTest::keyClicks(program->textDisplay(), "y");
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath + " - Not saved");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(program->caption(), saved);
+    }
+
+    void endingTheProgramWithUnsavedEdits_asks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray original("one\r\ntwo\r\nthree\r\n");
+        QTest::newRow("Save") << int(MessageBox::Yes) << true << "new one\r\ntwo\r\nthree\r\n"_qba;
+        QTest::newRow("Discard") << int(MessageBox::No) << true << original;
+        QTest::newRow("Cancel") << int(MessageBox::Cancel) << false << original;
+    }
+
+    void endingTheProgramWithUnsavedEdits_asks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        QFETCH(QByteArray, content);
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "new ");
+        // Closing the editor alone keeps the edits without a question.
+        QVERIFY(program->windows->helpEditor().close());
+        QVERIFY(program->windows->helpViewer().close());
+        QVERIFY(messages->shown.isEmpty());
+        messages->answers = {answer};
+        QCOMPARE(program->windows->mainWindow().close(), ends);
+        QCOMPARE(messages->shown.size(), 1);
+        QCOMPARE(messages->shown.first().flags, int(MessageBox::SaveDiscardCancel));
+        QVERIFY(messages->shown.first().prompt.contains(helpPath));
+        QCOMPARE(program->windows->mainWindow().isVisible(), !ends);
+        QCOMPARE(readFile(helpPath), content);
+    }
+
+    void textTooLargeToOpenAgain_isSavedOnlyAfterAQuestion()
+    {
+        QVERIFY(program->openEditor());
+        program->textDisplay()->insertPlainText(QString(65000, 'x'));
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.contains("will not be able to open"));
+        QCOMPARE(messages->shown.first().flags, 276);
+        QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
+        messages->answers = {MessageBox::Yes};
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(fileLength(helpPath), 65000 + 17);
+    }
+
+    void escThatEndsAComposeSequence_doesNotSave_data()
+    {
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("compose key") << false;
+        QTest::newRow("input method pre-edit") << true;
+    }
+
+    void escThatEndsAComposeSequence_doesNotSave()
+    {
+        QFETCH(bool, inputMethod);
+        QVERIFY(program->openEditor());
+        QPlainTextEdit* text = program->textDisplay();
+        QTest::keyClicks(text, "x");
+        if (inputMethod) {
+            QInputMethodEvent preedit("e", {});
+            QApplication::sendEvent(text, &preedit);
+        } else {
+            // The compose input method takes the key press; only its release arrives.
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Multi_key, Qt::NoModifier);
+            QApplication::sendEvent(text, &release);
+        }
+        QTest::keyClick(text, Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
+        QTest::keyClick(text, Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath).left(4), QByteArray("xone"));
+    }
+
+    void fixedPitchFont_isFixedPitch_evenWhenTheDesktopNamesAProportionalFace()
+    {
+        QFont proportional("DejaVu Sans");
+        QVERIFY(!QFontInfo(proportional).fixedPitch());
+        QVERIFY(QFontInfo(fixedPitchFont(proportional)).fixedPitch());
+        QCOMPARE(fixedPitchFont(proportional).pointSizeF(), 9.75);
+        QVERIFY(QFontInfo(program->textDisplay()->font()).fixedPitch());
+    }
+
+private:
+    std::optional<ScriptedMessageBox> messages;
+    std::optional<ProgramFixture> program;
+    QString helpPath;
+};
+
+QTEST_MAIN(HelpEditorTest)
+#include "tst_help_editor.moc"

@@ -1,0 +1,84 @@
+#include "tests/support/program_fixture.h"
+
+#include "help/directory_list_help.h"
+#include "help/zembrik_help_edit.h"
+#include "main_window/directory_transfer.h"
+#include "platform/clickable_label.h"
+#include "platform/list_box.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+int ModalMessageBox::show(const QString& prompt, int flags, const QString& title)
+{
+    QDialog dialog(QApplication::activeWindow());
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.activateWindow();
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    });
+    dialog.exec();
+    return ScriptedMessageBox::show(prompt, flags, title);
+}
+
+ProgramFixture::ProgramFixture(MessageBox& messages)
+    : originalDirectory(QDir::currentPath())
+{
+    writeFile(helpPath(), "one\r\ntwo\r\nthree\r\n");
+    QDir::setCurrent(base.path());
+    clock.time = QDateTime(QDate(2026, 12, 13), QTime(15, 7));
+    windows.emplace(messages, dialog, clock);
+    if (!showAndActivate(&windows->mainWindow()))
+        qWarning("the main window did not become active");
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    windows.reset();
+    QDir::setCurrent(originalDirectory);
+}
+
+QString ProgramFixture::path(const QString& name) const
+{
+    return QDir(base.path()).filePath(name);
+}
+
+bool ProgramFixture::openHelp()
+{
+    windows->mainWindow().findChild<QAction*>("mnuHelp")->trigger();
+    return QTest::qWaitForWindowActive(&windows->helpViewer());
+}
+
+bool ProgramFixture::openEditor()
+{
+    if (!openHelp())
+        return false;
+    QTest::mouseClick(windows->helpViewer().findChild<ClickableLabel*>("EditHelp"), Qt::LeftButton);
+    return QTest::qWaitForWindowActive(&windows->helpEditor());
+}
+
+bool ProgramFixture::backToMainWindow()
+{
+    return showAndActivate(&windows->mainWindow());
+}
+
+QStringList ProgramFixture::helpLines()
+{
+    return windows->helpViewer().findChild<ListBox*>("lstHelp")->entries().toStrings();
+}
+
+QPlainTextEdit* ProgramFixture::textDisplay()
+{
+    return windows->helpEditor().findChild<QPlainTextEdit*>("TextDisplay");
+}
+
+QString ProgramFixture::caption()
+{
+    return windows->helpEditor().windowTitle();
+}

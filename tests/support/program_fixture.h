@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/program_windows.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+
+class QPlainTextEdit;
+
+// Records like the scripted box, and also opens a real modal dialog that closes
+// itself at once, so focus leaves the window and comes back as it does for a
+// real message box.
+class ModalMessageBox : public ScriptedMessageBox {
+public:
+    int show(const QString& prompt, int flags, const QString& title) override;
+};
+
+// The program's three windows, started in a fresh base directory that holds
+// a help text of three lines, with the main window shown and active.
+class ProgramFixture {
+public:
+    explicit ProgramFixture(MessageBox& messages);
+    ~ProgramFixture();
+    ProgramFixture(const ProgramFixture&) = delete;
+    ProgramFixture& operator=(const ProgramFixture&) = delete;
+
+    QString path(const QString& name) const;
+    QString helpPath() const { return path("DirectoryListHelp.txt"); }
+
+    // Each returns whether the window became active.
+    [[nodiscard]] bool openHelp();
+    [[nodiscard]] bool openEditor();
+    [[nodiscard]] bool backToMainWindow();
+
+    QStringList helpLines();
+    QPlainTextEdit* textDisplay();
+    // The editor's window title.
+    QString caption();
+
+    QTemporaryDir base;
+    ScriptedSaveDialog dialog;
+    FixedClock clock;
+    std::optional<ProgramWindows> windows;
+
+private:
+    QString originalDirectory;
+};
