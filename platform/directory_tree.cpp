@@ -107,7 +107,7 @@ void DirectoryTree::refreshInPlace()
     const QString wasCurrent = currentDirectory();
     {
         const QScopedValueRollback guard(revealing, true);
-        directories.refresh([this](const QModelIndex& index) { return isShownExpanded(index); });
+        directories.refresh([this](const QModelIndex& index) { return isExpanded(index); });
     }
     // A directory that went away leaves its nearest remaining ancestor in its
     // place, both as the list's path and as its current row.
@@ -120,11 +120,6 @@ void DirectoryTree::refreshInPlace()
         setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
 }
 
-bool DirectoryTree::isShownExpanded(const QModelIndex& index) const
-{
-    return isExpanded(index);
-}
-
 void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
 {
     if (revealing)
@@ -135,8 +130,8 @@ void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
         if (!expanded.isValid() || !isExpanded(expanded))
             return;
         const QScopedValueRollback guard(revealing, true);
-        directories.refreshBelow(
-            expanded, [this](const QModelIndex& index) { return isShownExpanded(index); });
+        directories.refreshBelow(expanded,
+                                 [this](const QModelIndex& index) { return isExpanded(index); });
     });
 }
 

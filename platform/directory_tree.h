@@ -60,7 +60,6 @@ private:
     void revealPath(const QModelIndex& index);
     bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);
-    bool isShownExpanded(const QModelIndex& index) const;
     void refreshNewlyExpanded(const QModelIndex& index);
 
     // Sideways: the column's width and the current row in view.

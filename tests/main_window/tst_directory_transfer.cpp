@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/windows.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,8 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <sys/stat.h>
 
 #include <sys/stat.h>
 
@@ -339,6 +338,51 @@ private slots:
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
         menuCommand("mnuClearAllFilesList")->trigger();
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+    }
+
+    // Started twelve levels down, keys in the directory list act on the row
+    // that is current, as near the top: Right moves into the start directory's
+    // first subdirectory where the style steps into children, else stays.
+    void keys_twelveLevelsDown_transferTheRowThatIsCurrent_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("movedTo"); // stepping into children, and not
+        QTest::newRow("Space Right Space")
+            << QList<int>{Qt::Key_Space, Qt::Key_Right, Qt::Key_Space}
+            << QStringList{"/l11/l12 here.txt /l11/l12/child inside.txt",
+                           "/l11/l12 here.txt /l11/l12 here.txt"};
+        QTest::newRow("Right Space")
+            << QList<int>{Qt::Key_Right, Qt::Key_Space}
+            << QStringList{"/l11/l12/child inside.txt", "/l11/l12 here.txt"};
+        QTest::newRow("Up Space Down Space")
+            << QList<int>{Qt::Key_Up, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}
+            << QStringList{"/l11 /l11/l12 here.txt", "/l11 /l11/l12 here.txt"};
+    }
+
+    void keys_twelveLevelsDown_transferTheRowThatIsCurrent()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, movedTo);
+        const QString tenLevels = start + "/l01/l02/l03/l04/l05/l06/l07/l08/l09/l10";
+        const QString base = tenLevels + "/l11";
+        QVERIFY(QDir().mkpath(base + "/l12/child"));
+        writeFile(base + "/l12/here.txt", "x");
+        writeFile(base + "/l12/child/inside.txt", "x");
+        QVERIFY(QDir::setCurrent(base + "/l12"));
+        ScriptedMessageBox startedMessages;
+        DirectoryTransfer started(startedMessages, *dialog);
+        QVERIFY(showAndActivate(&started));
+        started.activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* tree = started.findChild<DirectoryTree*>("Dir1");
+        QCOMPARE(QApplication::focusWidget(), tree);
+        for (const int key : keys)
+            QTest::keyClick(tree, Qt::Key(key));
+        const bool stepsIntoChildren =
+            tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren);
+        const QString expected = movedTo[stepsIntoChildren ? 0 : 1];
+        QTRY_COMPARE(started.findChild<ListBox*>("lstAllFiles")->entries().toStrings().join(' '),
+                     QString(expected).replace("/l11", tenLevels + "/l11"));
     }
 
     // Started, as an ordinary user, below a directory that user may pass
