@@ -19,20 +19,10 @@
 #include <QTimer>
 
 // The three windows together, in a base directory that holds a help text.
-class HelpWindowsTest : public QObject {
+class HelpWindowsTest : public ProgramWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        messages.emplace();
-        program.emplace(*messages);
-        QVERIFY(program->base.isValid());
-        helpPath = program->helpPath();
-    }
-
-    void cleanup() { program.reset(); }
-
     void firstShowing_replacesTheStoredTextByTheWorkingDirectory()
     {
         ModalMessageBox fresh;
@@ -184,9 +174,6 @@ private:
     QStringList helpLines() { return program->helpLines(); }
     QPlainTextEdit* textDisplay() { return program->textDisplay(); }
 
-    std::optional<ScriptedMessageBox> messages;
-    std::optional<ProgramFixture> program;
-    QString helpPath;
 };
 
 QTEST_MAIN(HelpWindowsTest)

@@ -22,7 +22,7 @@ QStringList childNames(QObject* object)
 } // namespace
 
 // What a screen reader is told of the program's windows.
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public ProgramWindowsTest {
     Q_OBJECT
 
 private slots:
@@ -30,12 +30,9 @@ private slots:
 
     void init()
     {
-        messages.emplace();
-        program.emplace(*messages);
+        ProgramWindowsTest::init();
         QVERIFY(program->openEditor());
     }
-
-    void cleanup() { program.reset(); }
 
     void helpWindows_areWindows()
     {
@@ -66,10 +63,6 @@ private slots:
         QVERIFY(client.contains("lstAllFiles"));
         QVERIFY(!client.contains("txtThisPath"));
     }
-
-private:
-    std::optional<ScriptedMessageBox> messages;
-    std::optional<ProgramFixture> program;
 };
 
 QTEST_MAIN(AccessibilityTest)
