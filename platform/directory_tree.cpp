@@ -37,10 +37,13 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // One column as wide as the widest shown row, scrolled sideways.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
-    openTimer.setSingleShot(true);
-    openTimer.setInterval(0);
+    for (QTimer* timer : {&openTimer, &expandedTimer}) {
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+    }
 
     connect(&openTimer, &QTimer::timeout, this, [this] { moveTo(pendingOpen); });
+    connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
     connect(this, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { emit directoryClicked(directories.pathOf(index)); });
     connect(this, &QTreeView::doubleClicked, this,
@@ -126,13 +129,18 @@ void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
         return;
     // A directory shown again may have changed since it was read. Checked once
     // the expansion is done, outside the view's own layout work.
-    QTimer::singleShot(0, this, [this, expanded = QPersistentModelIndex(index)] {
-        if (!expanded.isValid() || !isExpanded(expanded))
-            return;
-        const QScopedValueRollback guard(revealing, true);
-        directories.refreshBelow(expanded,
-                                 [this](const QModelIndex& index) { return isExpanded(index); });
-    });
+    newlyExpanded.append(index);
+    expandedTimer.start();
+}
+
+void DirectoryTree::checkNewlyExpanded()
+{
+    const QScopedValueRollback guard(revealing, true);
+    for (const QPersistentModelIndex& expanded : std::exchange(newlyExpanded, {})) {
+        if (expanded.isValid() && isExpanded(expanded))
+            directories.refreshBelow(
+                expanded, [this](const QModelIndex& index) { return isExpanded(index); });
+    }
 }
 
 void DirectoryTree::keyPressEvent(QKeyEvent* event)

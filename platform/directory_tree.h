@@ -61,6 +61,7 @@ private:
     bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
+    void checkNewlyExpanded();
 
     // Sideways: the column's width and the current row in view.
     void markWidthOutdated() { widthOutdated = true; }
@@ -78,6 +79,8 @@ private:
     QString startMessage;
     QTimer openTimer;
     QString pendingOpen;
+    QTimer expandedTimer;
+    QList<QPersistentModelIndex> newlyExpanded;
     bool revealing = false;      // expansions come from setPath, not the user
     bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
     bool revealWhenShown = true; // bring the current row into view once laid out

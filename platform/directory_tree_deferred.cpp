@@ -11,7 +11,7 @@ namespace {
 
 // Bytes of directory entries from which reading is put off: some thousands of
 // names, whose reading takes a few milliseconds.
-constexpr qint64 largeDirectory = 64 * 1024;
+constexpr qint64 largeDirectory = qint64{64} * 1024;
 // About ten milliseconds of reading per turn of the event loop.
 constexpr int namesPerTurn = 20000;
 

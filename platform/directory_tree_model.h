@@ -89,7 +89,8 @@ private:
     void refreshFrom(Node* top, OpenDirectory directory, const ShownTest& shown);
     QStringList keptSteps(const Node* node, const OpenDirectory& directory) const;
     QStringList stepsToKeep(const Node* node) const;
-    void applyListing(Node* node, const OpenDirectory& directory, SubdirectoryListing listing);
+    void applyListing(Node* node, const OpenDirectory& directory,
+                      const SubdirectoryListing& listing);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
     void noteRead(Node* node, const SubdirectoryListing& listing);

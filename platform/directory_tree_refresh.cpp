@@ -112,7 +112,7 @@ void DirectoryTreeModel::revalidate(Node* node, const OpenDirectory& directory)
 }
 
 void DirectoryTreeModel::applyListing(Node* node, const OpenDirectory& directory,
-                                      SubdirectoryListing listing)
+                                      const SubdirectoryListing& listing)
 {
     noteRead(node, listing);
     QStringList names = listing.names;

@@ -337,7 +337,7 @@ private:
     // linked/ (a link to branch only), many/ (2100 files, no subdirectory).
     QString makeMarkFixture()
     {
-        const QString start = QDir(root->path()).filePath("start");
+        QString start = QDir(root->path()).filePath("start");
         for (const char* sub : {"empty", "files", "hidden/.git", "branch/sub", "linked", "many"})
             QDir().mkpath(start + "/" + sub);
         writeFile(start + "/files/a.txt", "x");

@@ -172,12 +172,8 @@ private:
 
     static void closeLater(QFileDialog* dialog, bool accept)
     {
-        QTimer::singleShot(0, dialog, [dialog, accept] {
-            if (accept)
-                static_cast<QDialog*>(dialog)->accept(); // as its Save button does
-            else
-                dialog->reject();
-        });
+        const char* button = accept ? "accept" : "reject"; // accept as its Save button does
+        QMetaObject::invokeMethod(dialog, button, Qt::QueuedConnection);
     }
 
     std::optional<QTemporaryDir> directory;
