@@ -2,8 +2,8 @@
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
 #include "platform/clickable_label.h"
-#include "platform/file_list_box.h"
 #include "platform/controls.h"
+#include "platform/file_list_box.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_dialogs.h"
@@ -173,7 +173,6 @@ private:
     void openEditor() { QVERIFY(program->openEditor()); }
     QStringList helpLines() { return program->helpLines(); }
     QPlainTextEdit* textDisplay() { return program->textDisplay(); }
-
 };
 
 QTEST_MAIN(HelpWindowsTest)
