@@ -1,0 +1,92 @@
+#include "files/name_codec.h"
+#include "fuzz/property_checks.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+bool isEscape(char16_t unit)
+{
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
+// Whether text holds a surrogate that is not half of a pair.
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Shown text has the same length, no lone surrogate, and differs from the text
+// only where the text has one.
+QString checkDisplayText(const QString& text)
+{
+    const QString shown = displayText(text);
+    if (shown.size() != text.size())
+        return "displayText changes the length";
+    if (hasLoneSurrogate(shown))
+        return "displayText leaves a lone surrogate";
+    if (!hasLoneSurrogate(text) && shown != text)
+        return "displayText changes text without a lone surrogate";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (shown[i] != text[i] && shown[i] != QChar(0xFFFD))
+            return QString("displayText shows U+%1 as U+%2")
+                .arg(text[i].unicode(), 4, 16, QChar('0'))
+                .arg(shown[i].unicode(), 4, 16, QChar('0'));
+    }
+    return {};
+}
+
+QString checkBytes(QByteArrayView bytes)
+{
+    const QString decoded = decodeBytes(bytes);
+    if (encodeBytes(decoded) != bytes)
+        return "decoding then encoding changes the bytes";
+    // Valid UTF-8 becomes its characters and needs no escape; any other input
+    // needs at least one. Qt's own decoder is the reference, told to keep a
+    // leading U+FEFF, which is a character of the text here.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString qtDecoded = utf8.decode(bytes);
+    const bool valid = !utf8.hasError();
+    const bool escaped = std::any_of(decoded.cbegin(), decoded.cend(),
+                                     [](QChar c) { return isEscape(c.unicode()); });
+    if (valid && decoded != qtDecoded)
+        return "valid UTF-8 decodes to other characters than Qt's";
+    if (valid == escaped)
+        return valid ? "valid UTF-8 decodes with an escape"
+                     : "invalid UTF-8 decodes without escape";
+    return checkDisplayText(decoded);
+}
+
+QString checkText(const QString& text)
+{
+    const QByteArray encoded = encodeBytes(text);
+    if (encodeBytes(decodeBytes(encoded)) != encoded)
+        return "encoded text does not decode to text that encodes to the same bytes";
+    if (!hasLoneSurrogate(text) && decodeBytes(encoded) != text)
+        return "text without a lone surrogate does not come back from its encoding";
+    return checkDisplayText(text);
+}
+
+} // namespace
+
+QString checkNameCodec(QByteArrayView input)
+{
+    if (const QString failed = checkBytes(input); !failed.isEmpty())
+        return "as bytes: " + failed;
+    // The same input as UTF-16 code units, lone surrogates and all.
+    QString text(input.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(input[2 * i]) |
+                                              static_cast<unsigned char>(input[2 * i + 1]) << 8));
+    if (const QString failed = checkText(text); !failed.isEmpty())
+        return "as UTF-16: " + failed;
+    return {};
+}
