@@ -51,8 +51,10 @@ QString checkBytes(QByteArrayView bytes)
         return "decoding then encoding changes the bytes";
     // Valid UTF-8 becomes its characters and needs no escape; any other input
     // needs at least one. Qt's own decoder is the reference, told to keep a
-    // leading U+FEFF, which is a character of the text here.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // leading U+FEFF, which is a character of the text here, and to count a
+    // sequence cut short at the end as an error rather than wait for more.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
     const QString qtDecoded = utf8.decode(bytes);
     const bool valid = !utf8.hasError();
     const bool escaped = std::any_of(decoded.cbegin(), decoded.cend(),
