@@ -82,37 +82,50 @@ QString checkJoin(QByteArrayView content, const LineList& lines)
     return {};
 }
 
-QString checkContent(const MemoryFile& file, QByteArrayView content)
+// The lines as bytes and as text, read whole and one by one. Text is compared
+// only where asked: decoding does not depend on where the reads end.
+QString checkContent(const MemoryFile& file, QByteArrayView content, bool asText)
 {
     if (const QString failed = file.write(content); !failed.isEmpty())
         return failed;
     const FileResult<LineList> lines = readLines(file.path());
-    const FileResult<QStringList> texts = readAllLines(file.path());
     const FileResult<QByteArray> whole = readFileContent(file.path());
-    if (!lines.ok() || !texts.ok() || !whole.ok())
+    if (!lines.ok() || !whole.ok())
         return "reading a regular file failed";
     if (whole.value() != content)
         return "readFileContent differs from the content";
     if (const QString failed = checkJoin(content, lines.value()); !failed.isEmpty())
         return failed;
-    if (texts.value().size() != lines.value().size())
-        return QString("readAllLines gave %1 lines, readLines %2")
-            .arg(texts.value().size())
-            .arg(lines.value().size());
     TextReader reader;
     if (reader.open(file.path()))
         return "TextReader cannot open the file";
     for (qsizetype i = 0; i < lines.value().size(); ++i) {
-        const QString& text = texts.value()[i];
-        if (encodeBytes(text) != lines.value().at(i) || text != decodeBytes(lines.value().at(i)))
-            return QString("readAllLines and readLines differ in line %1").arg(i);
         if (reader.atEnd())
             return QString("TextReader ends before line %1").arg(i);
-        if (reader.readLine() != text)
+        if (reader.readLineBytes() != lines.value().at(i))
             return QString("TextReader differs in line %1").arg(i);
     }
     if (!reader.atEnd())
         return "TextReader reads past the last line";
+    if (!asText)
+        return {};
+
+    const FileResult<QStringList> texts = readAllLines(file.path());
+    if (!texts.ok())
+        return "reading a regular file as text failed";
+    if (texts.value().size() != lines.value().size())
+        return QString("readAllLines gave %1 lines, readLines %2")
+            .arg(texts.value().size())
+            .arg(lines.value().size());
+    TextReader textReader;
+    if (textReader.open(file.path()))
+        return "TextReader cannot open the file";
+    for (qsizetype i = 0; i < lines.value().size(); ++i) {
+        if (texts.value()[i] != decodeBytes(lines.value().at(i)))
+            return QString("readAllLines and readLines differ in line %1").arg(i);
+        if (textReader.readLine() != texts.value()[i])
+            return QString("TextReader's text differs in line %1").arg(i);
+    }
     return {};
 }
 
@@ -121,13 +134,13 @@ QString checkContent(const MemoryFile& file, QByteArrayView content)
 QString checkLineReader(QByteArrayView input)
 {
     static const MemoryFile file;
-    if (const QString failed = checkContent(file, input); !failed.isEmpty())
+    if (const QString failed = checkContent(file, input, true); !failed.isEmpty())
         return failed;
     // Once more behind a long first line, so that the middle of the input falls
     // on the boundary between two reads.
     const qsizetype filler = std::max<qsizetype>(readSize - input.size() / 2, 0);
     const QByteArray shifted = QByteArray(filler, 'x') + input.toByteArray();
-    if (const QString failed = checkContent(file, shifted); !failed.isEmpty())
+    if (const QString failed = checkContent(file, shifted, false); !failed.isEmpty())
         return QString("behind %1 bytes: %2").arg(filler).arg(failed);
     return {};
 }
