@@ -3,25 +3,33 @@
 
 #include <QStringDecoder>
 
-#include <algorithm>
-
 namespace {
 
-bool isEscape(char16_t unit)
+// The units of text that are not halves of a surrogate pair: the low half of a
+// pair may lie in the range of the escapes without being one.
+template <typename Visit> void forEachUnpaired(QStringView text, Visit visit)
 {
-    return unit >= 0xDC80 && unit <= 0xDCFF;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            visit(text[i].unicode());
+    }
+}
+
+bool hasEscape(QStringView text)
+{
+    bool found = false;
+    forEachUnpaired(text, [&](char16_t unit) { found |= unit >= 0xDC80 && unit <= 0xDCFF; });
+    return found;
 }
 
 // Whether text holds a surrogate that is not half of a pair.
 bool hasLoneSurrogate(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachUnpaired(text, [&](char16_t unit) { found |= QChar::isSurrogate(unit); });
+    return found;
 }
 
 // Shown text has the same length, no lone surrogate, and differs from the text
@@ -57,8 +65,7 @@ QString checkBytes(QByteArrayView bytes)
                                                     QStringConverter::Flag::ConvertInitialBom);
     const QString qtDecoded = utf8.decode(bytes);
     const bool valid = !utf8.hasError();
-    const bool escaped = std::any_of(decoded.cbegin(), decoded.cend(),
-                                     [](QChar c) { return isEscape(c.unicode()); });
+    const bool escaped = hasEscape(decoded);
     if (valid && decoded != qtDecoded)
         return "valid UTF-8 decodes to other characters than Qt's";
     if (valid == escaped)
