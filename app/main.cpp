@@ -2,6 +2,7 @@
 #include "files/line_list.h"
 #include "files/safe_writer.h"
 #include "main_window/directory_transfer.h"
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
+    installAccessibility();
     QtMessageBox messages;
     QtSaveDialog saveDialog("Save All Files List");
     SystemClock clock;

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 
@@ -29,6 +30,8 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     createControls();
     createMenus();
     setKeyboardOrder();
+    // A fixed single border: the window manager is told the window has one size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Handlers run one at a time: a click while a long transfer is under way
     // is handled once it is done.
     connect(Dir1, &DirectoryTree::directoryClicked, this, [this](const QString& directory) {
@@ -117,17 +120,19 @@ QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& capti
 
 void DirectoryTransfer::createMenus()
 {
-    const auto addCommand = [this](const char* name, const QString& caption, auto handler) {
+    const auto addCommand = [this](const char* name, const QString& caption, auto handler,
+                                   const QKeySequence& shortcut = {}) {
         QAction* action = menuBar()->addAction(caption);
         action->setObjectName(name);
+        action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this,
                 [this, handler] { busy::whenIdle([this, handler] { (this->*handler)(); }); });
     };
     addCommand("mnuTransferDirectoryListing", "Save All Files List",
-               &DirectoryTransfer::saveAllFilesList);
+               &DirectoryTransfer::saveAllFilesList, QKeySequence::Save);
     addCommand("mnuClearAllFilesList", "Clear All Files List",
                &DirectoryTransfer::clearAllFilesList);
-    addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested);
+    addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested, QKeySequence::HelpContents);
     addCommand("mnuAbout", "About", &DirectoryTransfer::aboutRequested);
     enterMenuBarWithF10(this);
 }

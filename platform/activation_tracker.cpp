@@ -20,6 +20,11 @@ void ActivationTracker::track(QWidget* window, std::function<void()> activate)
     window->installEventFilter(this);
 }
 
+QWidget* ActivationTracker::activeWindow() const
+{
+    return lastActive;
+}
+
 bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show)

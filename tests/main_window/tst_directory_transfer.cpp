@@ -65,6 +65,20 @@ private slots:
         QCOMPARE(window->centralWidget()->size(), twipsSize(11085, 5265));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->size(), window->minimumSize());
+    }
+
+    void keyboard_f1OpensHelp_andCtrlSSavesTheList()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QSignalSpy help(&*window, &DirectoryTransfer::helpRequested);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(help.size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialog->setups.size(), 1);
+        QCOMPARE(menuCommand("mnuHelp")->text(), QString("Help"));
     }
 
     void controls_standWhereTheWindowPlacesThem_data()
