@@ -108,7 +108,7 @@ QString checkPromptLines(const QString& shown, const QStringList& textLines)
     if (lines.size() != std::min<qsizetype>(textLines.size(), mostPromptLinesShown))
         return QString("%1 lines shown of %2").arg(lines.size()).arg(textLines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const QString failed = checkShownLine(lines[i], textLines[i]); !failed.isEmpty())
+        if (QString failed = checkShownLine(lines[i], textLines[i]); !failed.isEmpty())
             return QString("displayed line %1: %2").arg(i).arg(failed);
     }
     return {};
@@ -117,7 +117,7 @@ QString checkPromptLines(const QString& shown, const QStringList& textLines)
 QString checkPrompt(const QString& text, const QStringList& textLines)
 {
     const QString shown = displayedPrompt(text);
-    if (const QString failed = checkPromptBounds(shown); !failed.isEmpty())
+    if (QString failed = checkPromptBounds(shown); !failed.isEmpty())
         return failed;
     if (std::none_of(textLines.cbegin(), textLines.cend(),
                      [](const QString& line) { return line.contains('\r'); }))
@@ -156,12 +156,12 @@ QString checkAboutText(QByteArrayView input)
         return "the About text is not the version lines, each followed by LF CR";
     if (content.title != title)
         return "the About title is not the last title line";
-    if (const QString failed = checkPrompt(content.text, textLines); !failed.isEmpty())
+    if (QString failed = checkPrompt(content.text, textLines); !failed.isEmpty())
         return "prompt: " + failed;
     const QString shownTitle = displayedTitle(content.title);
     if (hasLoneSurrogate(shownTitle))
         return "the displayed title holds a lone surrogate";
-    if (const QString failed = checkShownLine(shownTitle, content.title); !failed.isEmpty())
+    if (QString failed = checkShownLine(shownTitle, content.title); !failed.isEmpty())
         return "title: " + failed;
     return {};
 }

@@ -106,8 +106,7 @@ QString checkComposedFile(QByteArrayView input)
     }
 
     const QStringList blocks = editedBlocks(heldBlocks, heldBlocks, edits);
-    if (const QString failed = checkComposed(composeFile(held, blocks), held, blocks);
-        !failed.isEmpty())
+    if (QString failed = checkComposed(composeFile(held, blocks), held, blocks); !failed.isEmpty())
         return "edited: " + failed;
     return {};
 }

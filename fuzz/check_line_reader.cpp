@@ -86,7 +86,7 @@ QString checkJoin(QByteArrayView content, const LineList& lines)
 // only where asked: decoding does not depend on where the reads end.
 QString checkContent(const MemoryFile& file, QByteArrayView content, bool asText)
 {
-    if (const QString failed = file.write(content); !failed.isEmpty())
+    if (QString failed = file.write(content); !failed.isEmpty())
         return failed;
     const FileResult<LineList> lines = readLines(file.path());
     const FileResult<QByteArray> whole = readFileContent(file.path());
@@ -94,7 +94,7 @@ QString checkContent(const MemoryFile& file, QByteArrayView content, bool asText
         return "reading a regular file failed";
     if (whole.value() != content)
         return "readFileContent differs from the content";
-    if (const QString failed = checkJoin(content, lines.value()); !failed.isEmpty())
+    if (QString failed = checkJoin(content, lines.value()); !failed.isEmpty())
         return failed;
     TextReader reader;
     if (reader.open(file.path()))
@@ -134,13 +134,13 @@ QString checkContent(const MemoryFile& file, QByteArrayView content, bool asText
 QString checkLineReader(QByteArrayView input)
 {
     static const MemoryFile file;
-    if (const QString failed = checkContent(file, input, true); !failed.isEmpty())
+    if (QString failed = checkContent(file, input, true); !failed.isEmpty())
         return failed;
     // Once more behind a long first line, so that the middle of the input falls
     // on the boundary between two reads.
     const qsizetype filler = std::max<qsizetype>(readSize - input.size() / 2, 0);
     const QByteArray shifted = QByteArray(filler, 'x') + input.toByteArray();
-    if (const QString failed = checkContent(file, shifted, false); !failed.isEmpty())
+    if (QString failed = checkContent(file, shifted, false); !failed.isEmpty())
         return QString("behind %1 bytes: %2").arg(filler).arg(failed);
     return {};
 }

@@ -88,14 +88,14 @@ QString checkText(const QString& text)
 
 QString checkNameCodec(QByteArrayView input)
 {
-    if (const QString failed = checkBytes(input); !failed.isEmpty())
+    if (QString failed = checkBytes(input); !failed.isEmpty())
         return "as bytes: " + failed;
     // The same input as UTF-16 code units, lone surrogates and all.
     QString text(input.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(input[2 * i]) |
                                               static_cast<unsigned char>(input[2 * i + 1]) << 8));
-    if (const QString failed = checkText(text); !failed.isEmpty())
+    if (QString failed = checkText(text); !failed.isEmpty())
         return "as UTF-16: " + failed;
     return {};
 }
