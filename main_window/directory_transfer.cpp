@@ -153,10 +153,12 @@ QString DirectoryTransfer::baseDirectory() const
 
 void DirectoryTransfer::activate()
 {
+    Dir1->setPath(QString()); // first, so that a directory that went away is not the base
     txtThisPath->setText(Dir1->path());
-    Dir1->setPath(QString());
     File1->setPath(Dir1->currentDirectory());
     lstAllFiles->refresh();
+    if (const QString started = Dir1->takeStartMessage(); !started.isEmpty())
+        messages.show(started);
 }
 
 void DirectoryTransfer::transferDirectory(const QString& directory)

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/windows.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -191,7 +192,7 @@ private slots:
         QCOMPARE(window->baseDirectory(), start); // a click only browses
         auto* tree = control<DirectoryTree>("Dir1");
         const QModelIndex index = tree->currentIndex();
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
         QCOMPARE(tree->path(), docs);
         QVERIFY(tree->isExpanded(tree->currentIndex()));
         window->activate();
@@ -310,7 +311,7 @@ private slots:
     void fileList_keepsAListingWhileItsDirectoryIsUnchanged_andReadsAChangedOne()
     {
         // Only a directory that has not changed for a while gives a reliable stamp.
-        QTest::qWait(int(reliableStampAgeNs / 1'000'000) + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(stampIsSettled(fileStamp(docs)), 3000);
         auto* files = control<FileListBox>("File1");
         QCOMPARE(files->setPath(docs), std::nullopt);
         QSignalSpy reread(files->model(), &QAbstractItemModel::modelReset);
@@ -339,6 +340,114 @@ private slots:
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
     }
 
+    // Started twelve levels down, keys in the directory list act on the row
+    // that is current, as near the top: Right moves into the start directory's
+    // first subdirectory where the style steps into children, else stays.
+    void keys_twelveLevelsDown_transferTheRowThatIsCurrent_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("movedTo"); // stepping into children, and not
+        QTest::newRow("Space Right Space")
+            << QList<int>{Qt::Key_Space, Qt::Key_Right, Qt::Key_Space}
+            << QStringList{"/l11/l12 here.txt /l11/l12/child inside.txt",
+                           "/l11/l12 here.txt /l11/l12 here.txt"};
+        QTest::newRow("Right Space")
+            << QList<int>{Qt::Key_Right, Qt::Key_Space}
+            << QStringList{"/l11/l12/child inside.txt", "/l11/l12 here.txt"};
+        QTest::newRow("Up Space Down Space")
+            << QList<int>{Qt::Key_Up, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}
+            << QStringList{"/l11 /l11/l12 here.txt", "/l11 /l11/l12 here.txt"};
+    }
+
+    void keys_twelveLevelsDown_transferTheRowThatIsCurrent()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, movedTo);
+        const QString tenLevels = start + "/l01/l02/l03/l04/l05/l06/l07/l08/l09/l10";
+        const QString base = tenLevels + "/l11";
+        QVERIFY(QDir().mkpath(base + "/l12/child"));
+        writeFile(base + "/l12/here.txt", "x");
+        writeFile(base + "/l12/child/inside.txt", "x");
+        QVERIFY(QDir::setCurrent(base + "/l12"));
+        ScriptedMessageBox startedMessages;
+        DirectoryTransfer started(startedMessages, *dialog);
+        QVERIFY(showAndActivate(&started));
+        started.activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* tree = started.findChild<DirectoryTree*>("Dir1");
+        QCOMPARE(QApplication::focusWidget(), tree);
+        for (const int key : keys)
+            QTest::keyClick(tree, Qt::Key(key));
+        const bool stepsIntoChildren =
+            tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren);
+        const QString expected = movedTo[stepsIntoChildren ? 0 : 1];
+        QTRY_COMPARE(started.findChild<ListBox*>("lstAllFiles")->entries().toStrings().join(' '),
+                     QString(expected).replace("/l11", tenLevels + "/l11"));
+    }
+
+    // Started, as an ordinary user, below a directory that user may pass
+    // through but not list (mode 711), or not even enter (700, entered before
+    // the user changed): the way down is shown, the start directory is current
+    // and it is the base directory.
+    void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase_data()
+    {
+        QTest::addColumn<int>("ancestorMode");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("may pass through (711)") << 0711 << QStringList{"a.txt"};
+        QTest::newRow("may not enter (700)") << 0700 << QStringList{};
+    }
+
+    void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase()
+    {
+        QFETCH(int, ancestorMode);
+        QFETCH(QStringList, files);
+        const QString locked = QDir(root->path()).filePath("locked");
+        const QString work = locked + "/work";
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(QDir().mkpath(locked + "/secret"));
+        writeFile(work + "/a.txt", "x");
+        QVERIFY(::chmod(encodeBytes(root->path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(encodeBytes(locked).constData(), ancestorMode) == 0);
+        QVERIFY(QDir::setCurrent(work)); // kept by the child as it drops to nobody
+        const int status = runAsUnprivileged([&] {
+            ScriptedMessageBox childMessages;
+            ScriptedSaveDialog childDialog;
+            DirectoryTransfer started(childMessages, childDialog);
+            started.activate();
+            auto* tree = started.findChild<DirectoryTree*>("Dir1");
+            const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+            if (started.baseDirectory() != work || tree->currentDirectory() != work)
+                return 1;
+            if (model->rowCount(model->nearestIndexForPath(locked)) != 1) // "work" only
+                return 2;
+            if (started.findChild<FileListBox*>("File1")->entries().toStrings() != files)
+                return 3;
+            return childMessages.shown.isEmpty() ? 0 : 4;
+        });
+        ::chmod(encodeBytes(locked).constData(), 0755);
+        QCOMPARE(status, 0);
+    }
+
+    void start_inAWorkingDirectoryThatIsGone_opensAtItsAncestorAndSaysSo()
+    {
+        const QString gone = start + "/gone";
+        QVERIFY(QDir().mkpath(gone + "/deeper"));
+        QVERIFY(QDir::setCurrent(gone + "/deeper"));
+        QVERIFY(QDir().rmdir(gone + "/deeper"));
+        QVERIFY(QDir().rmdir(gone));
+        ScriptedMessageBox startMessages;
+        DirectoryTransfer started(startMessages, *dialog);
+        started.activate();
+        started.activate();
+        QCOMPARE(started.baseDirectory(), start);
+        QCOMPARE(started.findChild<DirectoryTree*>("Dir1")->currentDirectory(), start);
+        QCOMPARE(startMessages.shown.size(), 1);
+        const QString said = startMessages.shown.first().prompt;
+        QVERIFY2(said.contains(gone + "/deeper") && said.contains("no longer exists") &&
+                     said.contains('"' + start + '"'),
+                 qPrintable(said));
+    }
+
 private:
     template <typename Control> Control* control(const char* name) const
     {
@@ -349,6 +458,14 @@ private:
     }
 
     QAction* menuCommand(const char* name) const { return control<QAction>(name); }
+
+    // A point on the row's name: its rectangle runs on to the end of the
+    // column, which may lie beyond the view.
+    static QPoint onName(const DirectoryTree* tree, const QModelIndex& index)
+    {
+        const QRect row = tree->visualRect(index);
+        return QPoint(row.left() + 6, row.center().y());
+    }
 
     QString many() const { return start + "/many"; }
 
@@ -376,7 +493,7 @@ private:
         QCOMPARE(model->pathOf(index), path);
         tree->expand(index.parent());
         tree->scrollTo(index);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
         QCOMPARE(tree->currentDirectory(), path);
     }
 
