@@ -5,7 +5,7 @@
 #include "platform/busy_work.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
-#include "platform/twips.h"
+#include "platform/controls.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
