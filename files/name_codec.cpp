@@ -91,8 +91,14 @@ QString decodeBytes(QByteArrayView bytes)
             ++at;
             continue;
         }
-        const char32_t units[] = {codePoint};
-        text.append(QString::fromUcs4(units, 1));
+        // Not QString::fromUcs4(), which takes a U+FEFF at its start for a byte
+        // order mark and drops it.
+        if (QChar::requiresSurrogates(codePoint)) {
+            text.append(QChar(QChar::highSurrogate(codePoint)));
+            text.append(QChar(QChar::lowSurrogate(codePoint)));
+        } else {
+            text.append(QChar(static_cast<char16_t>(codePoint)));
+        }
         at += length;
     }
     return text;

@@ -40,12 +40,12 @@ FileResult<int> openRegularFile(const QString& path)
     return descriptor;
 }
 
+// CR LF or LF ends a line; a CR not followed by LF is part of the line, also
+// the last CR of a file that does not end with a line end.
 void dropLineEnd(QByteArray& line)
 {
     if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
+        line.chop(line.endsWith("\r\n") ? 2 : 1);
 }
 
 } // namespace

@@ -16,7 +16,12 @@ QString shortened(const QString& line)
 {
     if (line.size() <= mostPromptLineLength)
         return line;
-    return line.left(mostPromptLineLength) + QChar(0x2026);
+    // A character of two UTF-16 units is kept or cut whole: half of it would
+    // show as a replacement glyph.
+    qsizetype kept = mostPromptLineLength;
+    if (line[kept - 1].isHighSurrogate() && line[kept].isLowSurrogate())
+        --kept;
+    return line.left(kept) + QChar(0x2026);
 }
 
 } // namespace

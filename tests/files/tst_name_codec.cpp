@@ -14,6 +14,10 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9.txt") << QString::fromUtf8("café.txt");
         QTest::newRow("astral") << QByteArray("\xf0\x9f\x98\x80")
                                 << QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf"
+                                                       "a"
+                                                       "\xef\xbb\xbf")
+                                         << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF);
         QTest::newRow("latin-1 byte")
             << QByteArray("caf\xe9.txt") << QString("caf") + QChar(0xDCE9) + ".txt";
         QTest::newRow("truncated sequence")

@@ -31,6 +31,8 @@ private slots:
             << QByteArray("one\r\ntwo") << QStringList{"one", "two"};
         QTest::newRow("empty lines") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
         QTest::newRow("lone CR stays in the line") << QByteArray("a\rb\r\n") << QStringList{"a\rb"};
+        QTest::newRow("CR at the end of the file stays in the line")
+            << QByteArray("a\r\nb\r") << QStringList{"a", "b\r"};
         QTest::newRow("latin-1 survives")
             << QByteArray("caf\xe9\r\n") << QStringList{QString("caf") + QChar(0xDCE9)};
         QTest::newRow("lines longer than a read")

@@ -58,6 +58,9 @@ private slots:
             << many.join("\n\r")
             << QStringList(many.mid(0, 20)).join('\n') + "\n(80 more lines not shown)";
         QTest::newRow("overlong line") << QString(1000, 'x') << QString(160, 'x') + QChar(0x2026);
+        const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units
+        QTest::newRow("a character across the cut is left out whole")
+            << QString(159, 'x') + face + "y" << QString(159, 'x') + QChar(0x2026);
     }
 
     void displayedPrompt_breaksEachLineOnce()
