@@ -2,8 +2,10 @@
 #include "tests/support/windows.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 // Two tracked windows and a dialog that is not tracked, as the program has its
 // windows and its message boxes.
@@ -54,6 +56,27 @@ private slots:
         first->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*first));
         QCOMPARE(firstCount, 1);
+    }
+
+    // A window manager may give the focus to another of the program's windows
+    // when a message box closes; the user is still working in the window the
+    // box was shown over, so the focus goes back there and nothing reloads.
+    void dialogClosingFocusesAnotherTrackedWindow_returnsToTheActiveOne()
+    {
+        QVERIFY(showAndActivate(&*first));
+        QVERIFY(showAndActivate(&*second));
+        QDialog dialog;
+        QVERIFY(showAndActivate(&dialog));
+        dialog.close();
+        QList<QWindow*> focused;
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, &dialog,
+                [&focused](QWindow* window) { focused.append(window); });
+        first->activateWindow();
+        QTRY_VERIFY(focused.contains(first->windowHandle()));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), second->windowHandle());
+        QCOMPARE(firstCount, 1);
+        QCOMPARE(secondCount, 1);
+        QCOMPARE(tracker->activeWindow(), &*second);
     }
 
 private:
