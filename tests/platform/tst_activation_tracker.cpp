@@ -1,9 +1,12 @@
 #include "platform/activation_tracker.h"
+#include "platform/message_box.h"
 #include "tests/support/windows.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -77,6 +80,18 @@ private slots:
         QCOMPARE(firstCount, 1);
         QCOMPARE(secondCount, 1);
         QCOMPARE(tracker->activeWindow(), &*second);
+    }
+
+    // Where no window manager gives the focus back, the message box does.
+    void messageBoxClosing_givesTheFocusBackToItsWindow_andIsNoActivation()
+    {
+        QVERIFY(showAndActivate(&*first));
+        QtMessageBox messages;
+        messages.setParentWindow([this] { return tracker->activeWindow(); });
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        messages.show("Message");
+        QTRY_COMPARE(QGuiApplication::focusWindow(), first->windowHandle());
+        QCOMPARE(firstCount, 1);
     }
 
 private:
