@@ -22,8 +22,18 @@ void ActivationTracker::track(QWidget* window, std::function<void()> activate)
 
 bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show)
-        enter(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Show) {
+        // The Show event comes before the window is on the screen. Activated
+        // once it is there, a message the activation shows stands over its
+        // window instead of over nothing.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+                if (window && window->isVisible())
+                    enter(window);
+            },
+            Qt::QueuedConnection);
+    }
     return false;
 }
 

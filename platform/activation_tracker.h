@@ -11,7 +11,7 @@ class QWindow;
 
 // Decides when a window of the program is activated: when it becomes the active
 // window coming from another of the program's tracked windows, and at its first
-// showing, even where the window system gives it no focus.
+// showing (once it is on the screen), even where the window system gives it no focus.
 // Focus coming back from another application, or from one of the program's own message
 // boxes and dialogs, is no activation; when a box closes and the window system gives the
 // focus to another of the tracked windows, the focus goes back to the one active before.

@@ -22,7 +22,12 @@ private slots:
         first.emplace();
         second.emplace();
         firstCount = secondCount = 0;
-        tracker->track(&*first, [this] { ++firstCount; });
+        firstOnScreenWhenActivated = false;
+        tracker->track(&*first, [this] {
+            ++firstCount;
+            firstOnScreenWhenActivated =
+                first->windowHandle() && first->windowHandle()->isVisible();
+        });
         tracker->track(&*second, [this] { ++secondCount; });
     }
 
@@ -38,6 +43,14 @@ private slots:
         QVERIFY(showAndActivate(&*first));
         QCOMPARE(firstCount, 1);
         QCOMPARE(secondCount, 0);
+    }
+
+    // A message shown by the activation then stands over its window, not over nothing.
+    void firstShowing_activatesOnceTheWindowIsOnTheScreen()
+    {
+        QVERIFY(showAndActivate(&*first));
+        QCOMPARE(firstCount, 1);
+        QVERIFY(firstOnScreenWhenActivated);
     }
 
     void returnFromAnotherTrackedWindow_activatesAgain()
@@ -100,6 +113,7 @@ private:
     std::optional<QWidget> second;
     int firstCount = 0;
     int secondCount = 0;
+    bool firstOnScreenWhenActivated = false;
 };
 
 QTEST_MAIN(ActivationTrackerTest)
