@@ -1,6 +1,8 @@
 #include "app/program_windows.h"
+#include "files/line_list.h"
 #include "files/safe_writer.h"
 #include "main_window/directory_transfer.h"
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
@@ -10,9 +12,11 @@
 int main(int argc, char* argv[])
 {
     ignoreFileSizeLimitSignal();
+    returnLargeBlocksToTheSystem();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
+    installAccessibility();
     QtMessageBox messages;
     QtSaveDialog saveDialog("Save All Files List");
     SystemClock clock;

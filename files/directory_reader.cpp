@@ -1,46 +1,19 @@
 #include "files/directory_reader.h"
 
 #include "files/name_codec.h"
+#include "files/open_directory.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-
-bool isDirectoryEntry(const QByteArray& directoryPath, const dirent& entry)
-{
-    if (entry.d_type == DT_DIR)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    // Links to directories count as directories, as file managers show them.
-    struct stat info {};
-    const QByteArray fullPath = directoryPath + '/' + entry.d_name;
-    return ::stat(fullPath.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-class DirectoryHandle {
-public:
-    explicit DirectoryHandle(const QByteArray& path)
-        : handle(::opendir(path.constData()))
-    {}
-    ~DirectoryHandle()
-    {
-        if (handle)
-            ::closedir(handle);
-    }
-    DirectoryHandle(const DirectoryHandle&) = delete;
-    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-    DIR* get() const { return handle; }
-
-private:
-    DIR* handle;
-};
 
 // A byte string that orders names case-insensitively. Short names fit in the
 // string itself, which keeps a million-name sort fast.
@@ -85,42 +58,91 @@ DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
                                 const QString& keptHiddenDirectory)
 {
     DirectoryContents contents;
-    const QByteArray encodedPath = encodeBytes(path);
-    const DirectoryHandle directory(encodedPath);
-    if (!directory.get()) {
-        contents.failure = systemFailure(path, FileAction::List, errno);
+    DirectoryListing directory(OpenDirectory::at(path));
+    if (!directory.isOpen()) {
+        contents.failure = systemFailure(path, FileAction::List, directory.error());
         return contents;
     }
     QStringList& names = wanted == DirectoryPart::Files ? contents.files : contents.directories;
-    while (true) {
-        errno = 0; // readdir() tells the end from a failure only by errno
-        const dirent* entry = ::readdir(directory.get());
-        if (!entry)
-            break;
-        if (entry->d_name[0] == '.') {
+    while (const dirent* entry = directory.next()) {
+        if (isDotName(*entry)) {
             const QString name = decodeBytes(entry->d_name);
             if (wanted == DirectoryPart::Directories && name == keptHiddenDirectory &&
                 name != "." && name != "..")
                 names.append(name);
             continue;
         }
-        const bool isDirectory = isDirectoryEntry(encodedPath, *entry);
+        const bool isDirectory = isDirectoryEntry(directory.handle(), *entry);
         if (isDirectory == (wanted == DirectoryPart::Directories))
             names.append(decodeBytes(entry->d_name));
     }
-    if (errno != 0) {
-        contents.failure = systemFailure(path, FileAction::List, errno);
+    if (directory.error() != 0) {
+        contents.failure = systemFailure(path, FileAction::List, directory.error());
         return contents;
     }
     sortForDisplay(names);
     return contents;
 }
 
-QString workingDirectory()
+namespace {
+
+// What the kernel calls the working directory; for one that was removed, its
+// former path followed by " (deleted)".
+QByteArray kernelWorkingDirectoryName()
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlink("/proc/self/cwd", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
+        return {};
+    return QByteArray(buffer.data(), length);
+}
+
+bool existsAsDirectory(const QString& path)
+{
+    struct stat info {};
+    if (::stat(encodeBytes(path).constData(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    return errno != ENOENT && errno != ENOTDIR; // there, but cannot be checked
+}
+
+QString nearestExistingAncestor(const QString& path)
+{
+    QString ancestor = parentPath(path);
+    while (ancestor != "/" && !existsAsDirectory(ancestor))
+        ancestor = parentPath(ancestor);
+    return ancestor;
+}
+
+} // namespace
+
+StartDirectory findStartDirectory()
 {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? QString("/") : decodeBytes(current.native());
+    StartDirectory start;
+    if (!error) {
+        start.path = decodeBytes(current.native());
+        return start;
+    }
+    static const QByteArray removedMark = " (deleted)";
+    const QByteArray named = kernelWorkingDirectoryName();
+    if (!named.startsWith('/')) {
+        start.path = "/";
+        start.workingDirectoryRemoved = true; // and nothing tells where it was
+        return start;
+    }
+    start.path = decodeBytes(named);
+    if (existsAsDirectory(start.path) || !named.endsWith(removedMark))
+        return start;
+    start.removedDirectory = decodeBytes(named.chopped(removedMark.size()));
+    start.path = nearestExistingAncestor(start.removedDirectory);
+    start.workingDirectoryRemoved = true;
+    return start;
+}
+
+QString workingDirectory()
+{
+    return findStartDirectory().path;
 }
 
 QString joinPath(const QString& directory, const QString& name)
@@ -128,4 +150,10 @@ QString joinPath(const QString& directory, const QString& name)
     if (directory.endsWith('/'))
         return directory + name;
     return directory + '/' + name;
+}
+
+QString parentPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QString("/") : path.left(slash);
 }

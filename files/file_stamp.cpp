@@ -4,24 +4,25 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-long long nanoseconds(const timespec& time)
+long long timeInNanoseconds(const timespec& time)
 {
     return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
-
-} // namespace
 
 FileStamp fileStamp(const QString& path)
 {
     struct stat info {};
     if (::stat(encodeBytes(path).constData(), &info) != 0)
         return {};
+    return stampOf(info);
+}
+
+FileStamp stampOf(const struct stat& info)
+{
     return {.exists = true,
             .device = info.st_dev,
             .inode = info.st_ino,
             .size = info.st_size,
-            .modifiedNanoseconds = nanoseconds(info.st_mtim),
-            .changedNanoseconds = nanoseconds(info.st_ctim)};
+            .modifiedNanoseconds = timeInNanoseconds(info.st_mtim),
+            .changedNanoseconds = timeInNanoseconds(info.st_ctim)};
 }

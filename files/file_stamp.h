@@ -19,5 +19,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+struct stat;
+struct timespec;
+
 // The stamp of the file at path, following links; a missing file has exists false.
 FileStamp fileStamp(const QString& path);
+FileStamp stampOf(const struct stat& info);
+long long timeInNanoseconds(const timespec& time);

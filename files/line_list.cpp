@@ -3,6 +3,7 @@
 #include "files/name_codec.h"
 
 #include <algorithm>
+#include <malloc.h>
 
 LineList LineList::fromStrings(const QStringList& lines)
 {
@@ -34,8 +35,8 @@ QStringList LineList::toStrings() const
 
 void LineList::append(QByteArrayView line)
 {
-    bytes.insert(bytes.end(), line.begin(), line.end());
-    ends.push_back(static_cast<qsizetype>(bytes.size()));
+    bytes.append(line.data(), line.size());
+    ends.push_back(bytes.size());
 }
 
 void LineList::append(QStringView line)
@@ -47,32 +48,31 @@ void LineList::append(const LineList& lines)
 {
     const qsizetype offset = byteSize();
     reserve(size() + lines.size(), byteSize() + lines.byteSize());
-    bytes.insert(bytes.end(), lines.bytes.begin(), lines.bytes.end());
-    for (const qsizetype end : lines.ends)
-        ends.push_back(offset + end);
+    bytes.append(lines.bytes.data(), lines.bytes.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ends.push_back(offset + lines.ends[i]);
 }
-
-namespace {
-
-// Grows by half again at least, so that many small batches copy the list only
-// a few times, while one large batch into an empty list takes just its size.
-template <typename Vector> void growFor(Vector& vector, qsizetype needed)
-{
-    const auto wanted = static_cast<size_t>(needed);
-    if (wanted > vector.capacity())
-        vector.reserve(std::max(wanted, vector.capacity() + vector.capacity() / 2));
-}
-
-} // namespace
 
 void LineList::reserve(qsizetype lineCount, qsizetype byteCount)
 {
-    growFor(ends, lineCount);
-    growFor(bytes, byteCount);
+    ends.reserve(lineCount);
+    bytes.reserve(byteCount);
+}
+
+void LineList::squeeze()
+{
+    bytes.squeeze();
+    ends.squeeze();
 }
 
 void LineList::clear()
 {
-    bytes = {};
-    ends = {};
+    bytes.clear();
+    ends.clear();
+}
+
+void returnLargeBlocksToTheSystem()
+{
+    constexpr int largeBlock = 256 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, largeBlock);
 }

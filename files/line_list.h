@@ -1,10 +1,10 @@
 #pragma once
 
+#include "files/growing_array.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-#include <vector>
 
 // A list of text lines kept as their bytes, one after another in one block,
 // with the end of each line beside them: a million short lines cost a few
@@ -15,24 +15,33 @@ public:
     LineList() = default;
     static LineList fromStrings(const QStringList& lines);
 
-    qsizetype size() const { return static_cast<qsizetype>(ends.size()); }
-    bool isEmpty() const { return ends.empty(); }
+    qsizetype size() const { return ends.size(); }
+    bool isEmpty() const { return ends.size() == 0; }
     QByteArrayView at(qsizetype index) const;
     QString text(qsizetype index) const;
     QStringList toStrings() const;
     // Bytes held by all lines together.
-    qsizetype byteSize() const { return static_cast<qsizetype>(bytes.size()); }
+    qsizetype byteSize() const { return bytes.size(); }
 
     void append(QByteArrayView line);
     void append(QStringView line);
     void append(const LineList& lines);
     void reserve(qsizetype lineCount, qsizetype byteCount);
+    // Gives back the room reserved beyond what the lines take.
+    void squeeze();
     // Empties the list and gives its memory back.
     void clear();
 
     bool operator==(const LineList& other) const = default;
 
 private:
-    std::vector<char> bytes;
-    std::vector<qsizetype> ends;
+    GrowingArray<char> bytes;
+    GrowingArray<qsizetype> ends;
 };
+
+// Large lists come straight from the system and go back to it when released,
+// so that a list of a million names, once cleared, costs nothing, and a run of
+// large transfers does not leave the process larger each time. Without it the
+// C library raises its threshold for that after the first large release and
+// keeps later blocks in its heap. Called once at start-up.
+void returnLargeBlocksToTheSystem();

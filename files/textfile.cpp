@@ -3,6 +3,7 @@
 #include "files/name_codec.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,7 +181,32 @@ FileOutcome writeLinesWith(const QString& path, const Lines& lines, LineAt lineA
 
 FileOutcome writeAllLines(const QString& path, const LineList& lines)
 {
-    return writeLinesWith(path, lines, [&](qsizetype i) { return lines.at(i); });
+    // The lines are put together in large chunks, each written with one call:
+    // a million short lines cost little more than copying their bytes.
+    constexpr qsizetype chunkSize = 1 << 20;
+    SafeWriter writer;
+    if (FileOutcome failed = writer.open(path))
+        return failed;
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines.at(i);
+        if (used + line.size() + 2 > chunkSize) {
+            writer.write(QByteArrayView(chunk.constData(), used));
+            used = 0;
+        }
+        if (line.size() + 2 > chunkSize) {
+            writer.write(line);
+            writer.write("\r\n");
+            continue;
+        }
+        std::memcpy(chunk.data() + used, line.data(), line.size());
+        used += line.size();
+        chunk[used++] = '\r';
+        chunk[used++] = '\n';
+    }
+    writer.write(QByteArrayView(chunk.constData(), used));
+    return writer.commit();
 }
 
 FileOutcome writeAllLines(const QString& path, const QStringList& lines)

@@ -33,6 +33,8 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     TextDisplay->setObjectName("TextDisplay");
     TextDisplay->setGeometry(twipsRect(240, 240, 10215, 4335));
     TextDisplay->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TextDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextDisplay->setTabChangesFocus(true); // Tab moves on to Save, as in every form
     TextDisplay->setFont(fixedPitchFont());
     TextDisplay->setAccessibleName("Help text");

@@ -3,6 +3,7 @@
 #include "main_window/list_file.h"
 #include "main_window/transfer.h"
 #include "platform/app_icon.h"
+#include "platform/busy_work.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 
@@ -28,7 +30,13 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     createControls();
     createMenus();
     setKeyboardOrder();
-    connect(Dir1, &DirectoryTree::directoryClicked, this, &DirectoryTransfer::transferDirectory);
+    // A fixed single border: the window manager is told the window has one size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Handlers run one at a time: a click while a long transfer is under way
+    // is handled once it is done.
+    connect(Dir1, &DirectoryTree::directoryClicked, this, [this](const QString& directory) {
+        busy::whenIdle([this, directory] { transferDirectory(directory); });
+    });
 }
 
 void DirectoryTransfer::createControls()
@@ -112,16 +120,19 @@ QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& capti
 
 void DirectoryTransfer::createMenus()
 {
-    const auto addCommand = [this](const char* name, const QString& caption, auto handler) {
+    const auto addCommand = [this](const char* name, const QString& caption, auto handler,
+                                   const QKeySequence& shortcut = {}) {
         QAction* action = menuBar()->addAction(caption);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this,
+                [this, handler] { busy::whenIdle([this, handler] { (this->*handler)(); }); });
     };
     addCommand("mnuTransferDirectoryListing", "Save All Files List",
-               &DirectoryTransfer::saveAllFilesList);
+               &DirectoryTransfer::saveAllFilesList, QKeySequence::Save);
     addCommand("mnuClearAllFilesList", "Clear All Files List",
                &DirectoryTransfer::clearAllFilesList);
-    addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested);
+    addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested, QKeySequence::HelpContents);
     addCommand("mnuAbout", "About", &DirectoryTransfer::aboutRequested);
     enterMenuBarWithF10(this);
 }
@@ -142,10 +153,12 @@ QString DirectoryTransfer::baseDirectory() const
 
 void DirectoryTransfer::activate()
 {
+    Dir1->setPath(QString()); // first, so that a directory that went away is not the base
     txtThisPath->setText(Dir1->path());
-    Dir1->setPath(QString());
     File1->setPath(Dir1->currentDirectory());
     lstAllFiles->refresh();
+    if (const QString started = Dir1->takeStartMessage(); !started.isEmpty())
+        messages.show(started);
 }
 
 void DirectoryTransfer::transferDirectory(const QString& directory)
@@ -162,9 +175,9 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     const TransferSettings settings{.includeDirectory =
                                         chkNoDirectories->checkState() == Qt::Unchecked,
                                     .extension = txtExt->text()};
-    const TransferEntries entries =
-        chooseTransferEntries(File1->path(), File1->entries(), settings);
-    lstAllFiles->addItems(entries.lines);
+    TransferEntries entries;
+    busy::run([&] { entries = chooseTransferEntries(File1->path(), File1->entries(), settings); });
+    lstAllFiles->addItems(std::move(entries.lines));
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())

@@ -28,4 +28,6 @@ void saveAllFilesList(const LineList& entries, SaveDialog& dialog, MessageBox& m
     }
     if (const FileOutcome failed = writeAllLines(*path, entries))
         messages.show(failureMessage("The All Files List", *failed));
+    else
+        dialog.rememberSavedFile(*path);
 }

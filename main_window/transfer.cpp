@@ -60,6 +60,8 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
     entries.directoryLeftOut = settings.includeDirectory && holdsLineBreak(directoryLine);
     if (settings.includeDirectory && !entries.directoryLeftOut)
         entries.lines.append(QByteArrayView(directoryLine));
+    // Room for the most it can take, then no more than it took.
+    entries.lines.reserve(fileNames.size() + 1, fileNames.byteSize() + directoryLine.size());
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         const QByteArrayView name = fileNames.at(i);
         if (!matcher.matches(name))
@@ -71,6 +73,7 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
         else
             entries.lines.append(name);
     }
+    entries.lines.squeeze();
     return entries;
 }
 

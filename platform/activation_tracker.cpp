@@ -1,5 +1,7 @@
 #include "platform/activation_tracker.h"
 
+#include "platform/busy_work.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -18,6 +20,11 @@ void ActivationTracker::track(QWidget* window, std::function<void()> activate)
 {
     windows.append({window, std::move(activate)});
     window->installEventFilter(this);
+}
+
+QWidget* ActivationTracker::activeWindow() const
+{
+    return lastActive;
 }
 
 bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
@@ -71,7 +78,7 @@ void ActivationTracker::enter(QWidget* window)
     for (const Tracked& tracked : windows) {
         if (tracked.window == window) {
             lastActive = window;
-            tracked.activate();
+            busy::whenIdle(tracked.activate);
             return;
         }
     }

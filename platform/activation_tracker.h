@@ -23,7 +23,7 @@ public:
 
     void track(QWidget* window, std::function<void()> activate);
     // The tracked window activated last: the one the user is working in.
-    QWidget* activeWindow() const { return lastActive; }
+    QWidget* activeWindow() const;
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

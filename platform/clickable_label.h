@@ -10,6 +10,9 @@ class ClickableLabel : public QLabel {
 public:
     explicit ClickableLabel(const QString& caption, QWidget* parent = nullptr);
 
+    // Reports clicked, as a click does.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
 

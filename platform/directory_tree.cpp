@@ -1,8 +1,28 @@
 #include "platform/directory_tree.h"
 
 #include "files/directory_reader.h"
+#include "files/name_codec.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace {
+
+QString startMessageFor(const StartDirectory& start)
+{
+    if (!start.workingDirectoryRemoved)
+        return {};
+    if (start.removedDirectory.isEmpty())
+        return QString("The directory the program was started in could not be found. "
+                       "The directory list starts at \"%1\".")
+            .arg(displayText(start.path));
+    return QString("The directory the program was started in, \"%1\", no longer exists. "
+                   "The directory list starts at its nearest existing ancestor, \"%2\".")
+        .arg(displayText(start.removedDirectory), displayText(start.path));
+}
+
+} // namespace
 
 DirectoryTree::DirectoryTree(QWidget* parent)
     : QTreeView(parent)
@@ -12,12 +32,34 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setExpandsOnDoubleClick(true);
+    // Opening a directory expands it; the view must not toggle it back.
+    setExpandsOnDoubleClick(false);
+    // One column as wide as the widest shown row, scrolled sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    for (QTimer* timer : {&openTimer, &expandedTimer}) {
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+    }
+
+    connect(&openTimer, &QTimer::timeout, this, [this] { moveTo(pendingOpen); });
+    connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
     connect(this, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { emit directoryClicked(directories.pathOf(index)); });
     connect(this, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { setPath(directories.pathOf(index)); });
-    setPath(workingDirectory());
+            [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
+    connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);
+    connect(this, &QTreeView::expanded, this, &DirectoryTree::markWidthOutdated);
+    connect(this, &QTreeView::collapsed, this, &DirectoryTree::markWidthOutdated);
+    connect(&directories, &QAbstractItemModel::rowsInserted, this,
+            &DirectoryTree::markWidthOutdated);
+    connect(&directories, &QAbstractItemModel::layoutChanged, this,
+            &DirectoryTree::markWidthOutdated);
+
+    const StartDirectory start = findStartDirectory();
+    startMessage = startMessageFor(start);
+    directories.setStartPath(start.path);
+    moveTo(start.path);
 }
 
 QString DirectoryTree::currentDirectory() const
@@ -26,48 +68,79 @@ QString DirectoryTree::currentDirectory() const
     return current.isEmpty() ? currentPath : current;
 }
 
+QString DirectoryTree::takeStartMessage()
+{
+    return std::exchange(startMessage, QString());
+}
+
 void DirectoryTree::setPath(const QString& directory)
 {
     if (directory.isEmpty())
-        rebuild(currentPath, currentDirectory());
+        refreshInPlace();
     else
-        rebuild(directory, directory);
+        moveTo(directory);
 }
 
-void DirectoryTree::rebuild(const QString& focus, const QString& current)
+void DirectoryTree::moveTo(const QString& directory)
 {
-    const QStringList wasExpanded = expandedPaths();
-    directories.reset(focus);
-    for (const QString& expanded : wasExpanded)
-        expandTo(directories.indexForPath(expanded));
-    const QModelIndex focusIndex = directories.indexForPath(focus);
-    currentPath = directories.pathOf(focusIndex);
-    expandTo(focusIndex);
-    const QModelIndex currentIndex = directories.indexForPath(current);
-    expandTo(currentIndex.parent());
-    setCurrentIndex(currentIndex);
-    scrollTo(currentIndex);
+    const QScopedValueRollback guard(revealing, true);
+    directories.setFocusPath(directory);
+    const QModelIndex found = directories.indexForPath(directory);
+    currentPath = directories.pathOf(found);
+    if (currentPath != directory) // gone: its nearest existing ancestor instead
+        directories.setFocusPath(currentPath);
+    revealPath(found);
 }
 
-QStringList DirectoryTree::expandedPaths() const
+void DirectoryTree::revealPath(const QModelIndex& index)
 {
-    QStringList paths;
-    QList<QModelIndex> pending{directories.index(0, 0)};
-    while (!pending.isEmpty()) {
-        const QModelIndex index = pending.takeLast();
-        if (!isExpanded(index))
-            continue;
-        paths.append(directories.pathOf(index));
-        for (int row = 0; row < directories.rowCount(index); ++row)
-            pending.append(directories.index(row, 0, index));
-    }
-    return paths;
-}
-
-void DirectoryTree::expandTo(const QModelIndex& index)
-{
+    // While a layout is pending, expanding only records the expansion: the way
+    // is laid out once, not once per level.
+    scheduleDelayedItemsLayout();
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
+    setCurrentIndex(index);
+    // In the middle, so that its subdirectories show below it.
+    scrollTo(index, PositionAtCenter);
+    revealWhenShown = !isVisible();
+}
+
+void DirectoryTree::refreshInPlace()
+{
+    const QString wasCurrent = currentDirectory();
+    {
+        const QScopedValueRollback guard(revealing, true);
+        directories.refresh([this](const QModelIndex& index) { return isExpanded(index); });
+    }
+    // A directory that went away leaves its nearest remaining ancestor in its
+    // place, both as the list's path and as its current row.
+    const QModelIndex focus = directories.nearestIndexForPath(currentPath);
+    if (directories.pathOf(focus) != currentPath) {
+        currentPath = directories.pathOf(focus);
+        directories.setFocusPath(currentPath);
+    }
+    if (!currentIndex().isValid())
+        setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
+}
+
+void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
+{
+    if (revealing)
+        return;
+    // A directory shown again may have changed since it was read. Checked once
+    // the expansion is done, outside the view's own layout work.
+    newlyExpanded.append(index);
+    expandedTimer.start();
+}
+
+void DirectoryTree::checkNewlyExpanded()
+{
+    const QScopedValueRollback guard(revealing, true);
+    for (const QPersistentModelIndex& expanded : std::exchange(newlyExpanded, {})) {
+        if (expanded.isValid() && isExpanded(expanded))
+            directories.refreshBelow(
+                expanded, [this](const QModelIndex& index) { return isExpanded(index); });
+    }
 }
 
 void DirectoryTree::keyPressEvent(QKeyEvent* event)
@@ -78,9 +151,111 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        setPath(directories.pathOf(current));
-        expand(currentIndex());
+        openLater(current);
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void DirectoryTree::openLater(const QModelIndex& index)
+{
+    // A held key queues presses faster than a large directory opens: only the
+    // last one queued is acted on.
+    pendingOpen = directories.pathOf(index);
+    openTimer.start();
+}
+
+QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || (action != MoveLeft && action != MoveRight))
+        return QTreeView::moveCursor(action, modifiers);
+    // The view would scroll sideways instead of expanding or collapsing once
+    // the tree is scrolled; here Left and Right act on the row as they do near
+    // the top, and the row stays in view.
+    const bool towardsChildren = (action == MoveRight) != isRightToLeft();
+    const bool stepsIntoChildren =
+        style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+    if (towardsChildren) {
+        if (!isExpanded(current) && directories.hasChildren(current)) {
+            expand(current);
+            scrollTo(current);
+            return current;
+        }
+        if (stepsIntoChildren && isExpanded(current) && directories.rowCount(current) > 0)
+            return directories.index(0, 0, current);
+        return current;
+    }
+    if (isExpanded(current)) {
+        collapse(current);
+        scrollTo(current);
+        return current;
+    }
+    if (stepsIntoChildren && current.parent().isValid())
+        return current.parent();
+    return current;
+}
+
+bool DirectoryTree::isInExpandMarkPlace(const QPoint& point, QModelIndex* row) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return false;
+    const QRect item = visualRect(index); // starts after the row's indentation
+    const int markLeft = isRightToLeft() ? item.right() + 1 : item.left() - indentation();
+    if (row)
+        *row = index;
+    return QRect(markLeft, item.top(), indentation(), item.height()).contains(point);
+}
+
+void DirectoryTree::toggleExpanded(const QModelIndex& index)
+{
+    if (isExpanded(index))
+        collapse(index);
+    else if (directories.hasChildren(index))
+        expand(index);
+}
+
+void DirectoryTree::mousePressEvent(QMouseEvent* event)
+{
+    // The expand mark's place belongs to the mark whether it is drawn or not,
+    // so a mark that vanishes under the pointer (its directory turned out to
+    // have no subdirectories) never turns a second click into a row click.
+    QModelIndex row;
+    mouseSwallowed = isInExpandMarkPlace(event->position().toPoint(), &row);
+    if (!mouseSwallowed) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        toggleExpanded(row);
+    event->accept();
+}
+
+void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (std::exchange(mouseSwallowed, false)) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (isInExpandMarkPlace(event->position().toPoint())) {
+        mouseSwallowed = true;
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void DirectoryTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mouseSwallowed) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
 }

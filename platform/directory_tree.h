@@ -2,11 +2,20 @@
 
 #include "platform/directory_tree_model.h"
 
+#include <QHash>
+#include <QTimer>
 #include <QTreeView>
+
+#include <array>
 
 // The directory list: a tree of directories, expanded down to the directory it
 // is at. A click on a directory (or Space on the current one) is reported as
 // directoryClicked; opening one (double-click or Enter) moves the list there.
+//
+// It works alike at any depth: its one column is as wide as its widest shown
+// row and scrolls sideways, and the current row is kept in view both ways, so
+// keys and clicks always act on the row the user sees. A click on the expand
+// mark's place only expands or collapses; it never counts as a click on the row.
 class DirectoryTree : public QTreeView {
     Q_OBJECT
 
@@ -15,23 +24,67 @@ public:
 
     // The directory the list is at.
     QString path() const { return currentPath; }
-    // Moves the list to directory; "" reads the shown directories again in place.
+    // Moves the list to directory; "" reads again, in place, the shown
+    // directories that changed, keeping what is expanded and the scroll position.
     void setPath(const QString& directory);
     // The full path of the current directory: the one clicked last, or the path
     // shown after setPath.
     QString currentDirectory() const;
+    // Once: a message for the user when the directory the program was started
+    // in no longer exists (the list then starts at its nearest existing
+    // ancestor); "" otherwise.
+    QString takeStartMessage();
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     void directoryClicked(const QString& directory);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
-    void rebuild(const QString& focus, const QString& current);
-    QStringList expandedPaths() const;
-    void expandTo(const QModelIndex& index);
+    void moveTo(const QString& directory);
+    void refreshInPlace();
+    void openLater(const QModelIndex& index);
+    void revealPath(const QModelIndex& index);
+    bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
+    void toggleExpanded(const QModelIndex& index);
+    void refreshNewlyExpanded(const QModelIndex& index);
+    void checkNewlyExpanded();
+
+    // Sideways: the column's width and the current row in view.
+    void markWidthOutdated() { widthOutdated = true; }
+    void updateColumnWidth();
+    int widestRowBelow(const QModelIndex& parent);
+    int widestChildText(const QModelIndex& parent);
+    int textWidth(const QString& name);
+    int rowTextWidth(const QModelIndex& index);
+    int textMargins() const;
+    void scrollSidewaysTo(const QModelIndex& index, int scrolledBefore);
+    void probeVisibleRows();
 
     DirectoryTreeModel directories;
     QString currentPath;
+    QString startMessage;
+    QTimer openTimer;
+    QString pendingOpen;
+    QTimer expandedTimer;
+    QList<QPersistentModelIndex> newlyExpanded;
+    bool revealing = false;      // expansions come from setPath, not the user
+    bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
+    bool revealWhenShown = true; // bring the current row into view once laid out
+    bool widthOutdated = true;
+    QHash<quint64, int> childTextWidths; // by the model's childrenVersion
+    std::array<int, 128> asciiAdvances{};
 };

@@ -1,22 +1,33 @@
 #pragma once
 
 #include "files/file_failure.h"
+#include "files/file_stamp.h"
 #include "platform/list_box.h"
+
+class QLabel;
 
 // The files of one directory by bare name: no subdirectories, no dot files.
 class FileListBox : public ListBox {
     Q_OBJECT
 
 public:
-    explicit FileListBox(QWidget* parent = nullptr)
-        : ListBox(parent)
-    {}
+    explicit FileListBox(QWidget* parent = nullptr);
 
-    // Shows the files of directory, read synchronously so that they can be read
-    // back at once. When the directory cannot be read the list is left empty.
+    // Shows the files of directory, read before it returns so that they can be
+    // read back at once; a long read keeps the window alive and counts the
+    // names read so far. A listing of the same directory that is provably
+    // current (the directory is the same one, unchanged on disk since it was
+    // read) is kept instead of being read again. When the directory cannot be
+    // read the list is left empty.
     FileOutcome setPath(const QString& directory);
     QString path() const { return shownDirectory; }
 
 private:
+    void showProgress(qsizetype namesRead);
+
     QString shownDirectory;
+    // The directory as it was when the listing shown was read; nothing when
+    // the listing may not be current.
+    std::optional<FileStamp> listingStamp;
+    QLabel* progress = nullptr;
 };

@@ -11,7 +11,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= entries.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
         return displayText(entries.text(index.row()));
     if (role == Qt::EditRole)
         return entries.text(index.row());

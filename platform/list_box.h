@@ -4,7 +4,8 @@
 
 #include <QListView>
 
-// An unsorted, single-selection list of text entries.
+// An unsorted, single-selection list of text entries. It scrolls sideways to
+// the end of its widest entry, and an entry's full text is its tooltip.
 class ListBox : public QListView {
     Q_OBJECT
 
@@ -34,6 +35,10 @@ protected:
     void updateGeometries() override;
 
 private:
+    void widen(const LineList& entries);
+    void releaseLayout();
+
     LinesModel lines;
     ScrollRange range;
+    int widestLine = 0; // pixels
 };

@@ -1,8 +1,43 @@
 #include "platform/save_dialog.h"
 
+#include "files/directory_reader.h"
+#include "files/open_directory.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QSettings>
+
+namespace {
+
+// Icons and types by name and kind only. The dialog's usual provider reads the
+// start of each file it lists to guess its type, on the window's thread: one
+// file whose read blocks (/proc/kmsg, a device) would freeze the dialog.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File")
+                                : suffix.toUpper() + QStringLiteral(" File");
+    }
+};
+
+// Qt's file dialog stores its folder, history and layout in the user's
+// QtProject.conf and reads them back in the next run, also to list the folder
+// it showed last. The program keeps no configuration: settings go to a path no
+// one can create, for root neither.
+void keepDialogSettingsInMemory()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+} // namespace
 
 QString dialogNameFilters(const QString& filter)
 {
@@ -13,17 +48,40 @@ QString dialogNameFilters(const QString& filter)
     return filters.join(";;");
 }
 
+QtSaveDialog::QtSaveDialog(QString title)
+    : title(std::move(title))
+{
+    keepDialogSettingsInMemory();
+}
+
 std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup)
 {
+    NameOnlyIconProvider icons; // outlives the dialog that uses it
     QFileDialog dialog(QApplication::activeWindow(), title);
+    // A desktop's own dialog would judge files its own way.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Only the description of each filter is shown, as the filter text gives it.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(dialogNameFilters(setup.filter));
-    dialog.setDirectory(setup.initDir.isEmpty() ? QDir::currentPath() : setup.initDir);
+    dialog.setDirectory(setup.initDir.isEmpty() ? defaultDirectory() : setup.initDir);
     dialog.selectFile(setup.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+void QtSaveDialog::rememberSavedFile(const QString& path)
+{
+    lastSavedDirectory = parentPath(path);
+}
+
+QString QtSaveDialog::defaultDirectory() const
+{
+    if (!lastSavedDirectory.isEmpty() && OpenDirectory::at(lastSavedDirectory).isOpen())
+        return lastSavedDirectory;
+    // The working directory, or its nearest existing ancestor once it is gone.
+    return workingDirectory();
 }

@@ -17,18 +17,28 @@ public:
     virtual ~SaveDialog() = default;
     // The full path chosen, or nothing when the user cancelled.
     virtual std::optional<QString> showSave(const SaveDialogSetup& setup) = 0;
+    // Tells the dialog that a file was saved at path: its directory becomes the
+    // dialog's default directory for the rest of this run.
+    virtual void rememberSavedFile(const QString& path) { (void)path; }
 };
 
 // The filter in the dialog's own form: "description (pattern)" entries, ";;" between.
 QString dialogNameFilters(const QString& filter);
 
+// Qt's own file dialog, set up so that no file in the directory it shows can
+// block it: it judges files by name and kind only, never by reading them.
+// Its default directory is the directory of the last file saved in this run,
+// and before any save the working directory. It keeps nothing after the
+// program ends.
 class QtSaveDialog : public SaveDialog {
 public:
-    explicit QtSaveDialog(QString title)
-        : title(std::move(title))
-    {}
+    explicit QtSaveDialog(QString title);
     std::optional<QString> showSave(const SaveDialogSetup& setup) override;
+    void rememberSavedFile(const QString& path) override;
 
 private:
+    QString defaultDirectory() const;
+
     QString title;
+    QString lastSavedDirectory;
 };

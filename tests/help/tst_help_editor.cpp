@@ -20,20 +20,10 @@
 
 // The help editor never writes what the user did not mean to write, and keeps
 // what the user typed.
-class HelpEditorTest : public QObject {
+class HelpEditorTest : public ProgramWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        messages.emplace();
-        program.emplace(*messages);
-        QVERIFY(program->base.isValid());
-        helpPath = program->helpPath();
-    }
-
-    void cleanup() { program.reset(); }
-
     void saveWithoutEdits_writesBackTheBytesThatWereLoaded_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -259,9 +249,6 @@ private slots:
     }
 
 private:
-    std::optional<ScriptedMessageBox> messages;
-    std::optional<ProgramFixture> program;
-    QString helpPath;
 };
 
 QTEST_MAIN(HelpEditorTest)

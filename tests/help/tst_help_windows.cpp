@@ -13,25 +13,16 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 // The three windows together, in a base directory that holds a help text.
-class HelpWindowsTest : public QObject {
+class HelpWindowsTest : public ProgramWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        messages.emplace();
-        program.emplace(*messages);
-        QVERIFY(program->base.isValid());
-        helpPath = program->helpPath();
-    }
-
-    void cleanup() { program.reset(); }
-
     void firstShowing_replacesTheStoredTextByTheWorkingDirectory()
     {
         ModalMessageBox fresh;
@@ -69,6 +60,8 @@ private slots:
         ZembrikHelpEdit& editor = program->windows->helpEditor();
         QCOMPARE(editor.size(), twipsSize(10620, 5160));
         QVERIFY(editor.minimumSize() != editor.maximumSize());
+        QVERIFY(textDisplay()->horizontalScrollBar()->isVisible());
+        QVERIFY(textDisplay()->verticalScrollBar()->isVisible());
         QCOMPARE(QApplication::focusWidget(), textDisplay());
         QTest::keyClick(textDisplay(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
@@ -181,9 +174,6 @@ private:
     QStringList helpLines() { return program->helpLines(); }
     QPlainTextEdit* textDisplay() { return program->textDisplay(); }
 
-    std::optional<ScriptedMessageBox> messages;
-    std::optional<ProgramFixture> program;
-    QString helpPath;
 };
 
 QTEST_MAIN(HelpWindowsTest)

@@ -1,10 +1,14 @@
+#include "files/file_names.h"
 #include "files/name_codec.h"
+#include "files/textfile.h"
 #include "main_window/directory_transfer.h"
+#include "platform/busy_work.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/twips.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/windows.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 // The main window over a small tree:
 //   start/            the working directory
@@ -59,6 +66,20 @@ private slots:
         QCOMPARE(window->centralWidget()->size(), twipsSize(11085, 5265));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->size(), window->minimumSize());
+    }
+
+    void keyboard_f1OpensHelp_andCtrlSSavesTheList()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QSignalSpy help(&*window, &DirectoryTransfer::helpRequested);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(help.size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialog->setups.size(), 1);
+        QCOMPARE(menuCommand("mnuHelp")->text(), QString("Help"));
     }
 
     void controls_standWhereTheWindowPlacesThem_data()
@@ -171,7 +192,7 @@ private slots:
         QCOMPARE(window->baseDirectory(), start); // a click only browses
         auto* tree = control<DirectoryTree>("Dir1");
         const QModelIndex index = tree->currentIndex();
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
         QCOMPARE(tree->path(), docs);
         QVERIFY(tree->isExpanded(tree->currentIndex()));
         window->activate();
@@ -258,6 +279,50 @@ private slots:
         QVERIFY(messages->shown.first().prompt.startsWith("2 file names were left out"));
     }
 
+    void transfer_ofManyFiles_appendsEveryLineInOrder()
+    {
+        const QStringList names = createManyFiles(40000);
+        clickDirectory(many());
+        const QStringList lines = control<ListBox>("lstAllFiles")->entries().toStrings();
+        QCOMPARE(lines.size(), 40001);
+        QCOMPARE(lines, QStringList{many()} + names);
+        QCOMPARE(control<ListBox>("lstAllFiles")->topIndex(), 40000);
+    }
+
+    void clicksAndCommandsDuringALongTransfer_areHandledAfterIt_inOrder()
+    {
+        const QStringList names = createManyFiles(40000);
+        dialog->choice = QDir(root->path()).filePath("FileList.txt");
+        bool arrivedWhileBusy = false;
+        // Arrives while the first transfer is under way, as input queued meanwhile does.
+        QTimer::singleShot(0, this, [&] {
+            arrivedWhileBusy = busy::active();
+            QTest::keyClick(control<QWidget>("Dir1"), Qt::Key_Space); // the same directory
+            menuCommand("mnuTransferDirectoryListing")->trigger();
+        });
+        clickDirectory(many());
+        QTRY_VERIFY(QFile::exists(*dialog->choice));
+        QVERIFY(arrivedWhileBusy);
+        const QStringList once = QStringList{many()} + names;
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(), once + once);
+        QCOMPARE(readAllLines(*dialog->choice).value(), once + once);
+    }
+
+    void fileList_keepsAListingWhileItsDirectoryIsUnchanged_andReadsAChangedOne()
+    {
+        // Only a directory that has not changed for a while gives a reliable stamp.
+        QTest::qWait(int(reliableStampAgeNs / 1'000'000) + 100);
+        auto* files = control<FileListBox>("File1");
+        QCOMPARE(files->setPath(docs), std::nullopt);
+        QSignalSpy reread(files->model(), &QAbstractItemModel::modelReset);
+        QCOMPARE(files->setPath(docs), std::nullopt);
+        QCOMPARE(reread.size(), 0);
+        writeFile(docs + "/new.txt", "x");
+        QCOMPARE(files->setPath(docs), std::nullopt);
+        QCOMPARE(reread.size(), 1);
+        QVERIFY(files->entries().toStrings().contains("new.txt"));
+    }
+
     void saveAndClear_writeTheListThenEmptyIt()
     {
         control<QLineEdit>("txtExt")->setText("txt");
@@ -275,6 +340,114 @@ private slots:
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
     }
 
+    // Started twelve levels down, keys in the directory list act on the row
+    // that is current, as near the top: Right moves into the start directory's
+    // first subdirectory where the style steps into children, else stays.
+    void keys_twelveLevelsDown_transferTheRowThatIsCurrent_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("movedTo"); // stepping into children, and not
+        QTest::newRow("Space Right Space")
+            << QList<int>{Qt::Key_Space, Qt::Key_Right, Qt::Key_Space}
+            << QStringList{"/l11/l12 here.txt /l11/l12/child inside.txt",
+                           "/l11/l12 here.txt /l11/l12 here.txt"};
+        QTest::newRow("Right Space")
+            << QList<int>{Qt::Key_Right, Qt::Key_Space}
+            << QStringList{"/l11/l12/child inside.txt", "/l11/l12 here.txt"};
+        QTest::newRow("Up Space Down Space")
+            << QList<int>{Qt::Key_Up, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}
+            << QStringList{"/l11 /l11/l12 here.txt", "/l11 /l11/l12 here.txt"};
+    }
+
+    void keys_twelveLevelsDown_transferTheRowThatIsCurrent()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, movedTo);
+        const QString tenLevels = start + "/l01/l02/l03/l04/l05/l06/l07/l08/l09/l10";
+        const QString base = tenLevels + "/l11";
+        QVERIFY(QDir().mkpath(base + "/l12/child"));
+        writeFile(base + "/l12/here.txt", "x");
+        writeFile(base + "/l12/child/inside.txt", "x");
+        QVERIFY(QDir::setCurrent(base + "/l12"));
+        ScriptedMessageBox startedMessages;
+        DirectoryTransfer started(startedMessages, *dialog);
+        QVERIFY(showAndActivate(&started));
+        started.activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* tree = started.findChild<DirectoryTree*>("Dir1");
+        QCOMPARE(QApplication::focusWidget(), tree);
+        for (const int key : keys)
+            QTest::keyClick(tree, Qt::Key(key));
+        const bool stepsIntoChildren =
+            tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren);
+        const QString expected = movedTo[stepsIntoChildren ? 0 : 1];
+        QTRY_COMPARE(started.findChild<ListBox*>("lstAllFiles")->entries().toStrings().join(' '),
+                     QString(expected).replace("/l11", tenLevels + "/l11"));
+    }
+
+    // Started, as an ordinary user, below a directory that user may pass
+    // through but not list (mode 711), or not even enter (700, entered before
+    // the user changed): the way down is shown, the start directory is current
+    // and it is the base directory.
+    void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase_data()
+    {
+        QTest::addColumn<int>("ancestorMode");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("may pass through (711)") << 0711 << QStringList{"a.txt"};
+        QTest::newRow("may not enter (700)") << 0700 << QStringList{};
+    }
+
+    void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase()
+    {
+        QFETCH(int, ancestorMode);
+        QFETCH(QStringList, files);
+        const QString locked = QDir(root->path()).filePath("locked");
+        const QString work = locked + "/work";
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(QDir().mkpath(locked + "/secret"));
+        writeFile(work + "/a.txt", "x");
+        QVERIFY(::chmod(encodeBytes(root->path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(encodeBytes(locked).constData(), ancestorMode) == 0);
+        QVERIFY(QDir::setCurrent(work)); // kept by the child as it drops to nobody
+        const int status = runAsUnprivileged([&] {
+            ScriptedMessageBox childMessages;
+            ScriptedSaveDialog childDialog;
+            DirectoryTransfer started(childMessages, childDialog);
+            started.activate();
+            auto* tree = started.findChild<DirectoryTree*>("Dir1");
+            const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+            if (started.baseDirectory() != work || tree->currentDirectory() != work)
+                return 1;
+            if (model->rowCount(model->nearestIndexForPath(locked)) != 1) // "work" only
+                return 2;
+            if (started.findChild<FileListBox*>("File1")->entries().toStrings() != files)
+                return 3;
+            return childMessages.shown.isEmpty() ? 0 : 4;
+        });
+        ::chmod(encodeBytes(locked).constData(), 0755);
+        QCOMPARE(status, 0);
+    }
+
+    void start_inAWorkingDirectoryThatIsGone_opensAtItsAncestorAndSaysSo()
+    {
+        const QString gone = start + "/gone";
+        QVERIFY(QDir().mkpath(gone + "/deeper"));
+        QVERIFY(QDir::setCurrent(gone + "/deeper"));
+        QVERIFY(QDir().rmdir(gone + "/deeper"));
+        QVERIFY(QDir().rmdir(gone));
+        ScriptedMessageBox startMessages;
+        DirectoryTransfer started(startMessages, *dialog);
+        started.activate();
+        started.activate();
+        QCOMPARE(started.baseDirectory(), start);
+        QCOMPARE(started.findChild<DirectoryTree*>("Dir1")->currentDirectory(), start);
+        QCOMPARE(startMessages.shown.size(), 1);
+        const QString said = startMessages.shown.first().prompt;
+        QVERIFY2(said.contains(gone + "/deeper") && said.contains("no longer exists") &&
+                     said.contains('"' + start + '"'),
+                 qPrintable(said));
+    }
+
 private:
     template <typename Control> Control* control(const char* name) const
     {
@@ -286,6 +459,32 @@ private:
 
     QAction* menuCommand(const char* name) const { return control<QAction>(name); }
 
+    // A point on the row's name: its rectangle runs on to the end of the
+    // column, which may lie beyond the view.
+    static QPoint onName(const DirectoryTree* tree, const QModelIndex& index)
+    {
+        const QRect row = tree->visualRect(index);
+        return QPoint(row.left() + 6, row.center().y());
+    }
+
+    QString many() const { return start + "/many"; }
+
+    // Files named so that their display order is their creation order.
+    QStringList createManyFiles(int count)
+    {
+        const QByteArray folder = encodeBytes(many());
+        if (::mkdir(folder.constData(), 0755) != 0)
+            qFatal("cannot make %s", folder.constData());
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray name = "f" + QByteArray::number(i).rightJustified(6, '0') + ".dat";
+            writeRawFile(folder + '/' + name, "");
+            names.append(QString::fromLatin1(name));
+        }
+        window->activate(); // the tree shows the new directory
+        return names;
+    }
+
     void clickDirectory(const QString& path)
     {
         auto* tree = control<DirectoryTree>("Dir1");
@@ -294,7 +493,7 @@ private:
         QCOMPARE(model->pathOf(index), path);
         tree->expand(index.parent());
         tree->scrollTo(index);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
         QCOMPARE(tree->currentDirectory(), path);
     }
 

@@ -1,5 +1,7 @@
 #include "platform/list_box.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +59,36 @@ private slots:
         QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 1);
         box.setTopIndex(count); // past the end: stays
         QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 1);
+    }
+
+    void longEntries_scrollSidewaysToTheirEnd_andAreTheirOwnTooltips_data()
+    {
+        QTest::addColumn<bool>("first");
+        // Rows of one size are measured on one row; the widest may be any of them.
+        QTest::newRow("widest entry first") << true;
+        QTest::newRow("widest entry last") << false;
+    }
+
+    void longEntries_scrollSidewaysToTheirEnd_andAreTheirOwnTooltips()
+    {
+        QFETCH(bool, first);
+        ListBox box;
+        box.resize(200, 150);
+        const QString wide = "start " + QString(200, 'W') + " end";
+        QStringList entries(50, "short");
+        entries.insert(first ? 0 : entries.size(), wide);
+        box.addItems(LineList::fromStrings(entries));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const int row = first ? 0 : 50;
+        const int textWidth = box.fontMetrics().horizontalAdvance(wide);
+        QVERIFY(box.horizontalScrollBar()->maximum() > 0);
+        QVERIFY(box.visualRect(box.model()->index(row, 0)).width() >= textWidth);
+        QCOMPARE(box.model()->index(row, 0).data(Qt::ToolTipRole).toString(), wide);
+        box.clear();
+        box.addItem("short");
+        QApplication::processEvents();
+        QCOMPARE(box.horizontalScrollBar()->maximum(), 0);
     }
 
     void display_showsUndecodableBytesAsReplacementGlyph_butKeepsTheEntry()

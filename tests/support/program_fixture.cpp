@@ -85,3 +85,11 @@ QString ProgramFixture::caption()
 {
     return windows->helpEditor().windowTitle();
 }
+
+void ProgramWindowsTest::init()
+{
+    messages.emplace();
+    program.emplace(*messages);
+    QVERIFY(program->base.isValid());
+    helpPath = program->helpPath();
+}

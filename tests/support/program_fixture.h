@@ -3,6 +3,7 @@
 #include "app/program_windows.h"
 #include "tests/support/scripted_dialogs.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -49,4 +50,19 @@ public:
 
 private:
     QString originalDirectory;
+};
+
+// A test of the three windows: each test function starts with a fresh
+// program from the fixture, whose messages are recorded and answered.
+class ProgramWindowsTest : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void init();
+    void cleanup() { program.reset(); }
+
+protected:
+    std::optional<ScriptedMessageBox> messages;
+    std::optional<ProgramFixture> program;
+    QString helpPath;
 };

@@ -1,0 +1,127 @@
+#include "bench/bench_window.h"
+
+#include "platform/directory_tree.h"
+#include "platform/list_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
+
+#include <algorithm>
+
+int QuietDialogs::show(const QString&, int flags, const QString&)
+{
+    return (flags & YesNo) ? Yes : Ok;
+}
+
+namespace {
+
+// Notes the longest time the window's thread handled no event: while it
+// handles events, the window repaints whenever it needs to. A timer that
+// wants to run every few milliseconds shows those times.
+class EventWatch : public QObject {
+public:
+    EventWatch()
+    {
+        clock.start();
+        ticks.start(5, this);
+    }
+
+    void timerEvent(QTimerEvent*) override
+    {
+        const double now = clock.nsecsElapsed() / 1e9;
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        busyCursor = busyCursor || QApplication::overrideCursor() != nullptr;
+    }
+
+    Liveliness finish()
+    {
+        longestGap = std::max(longestGap, clock.nsecsElapsed() / 1e9 - lastTick);
+        return {longestGap, busyCursor};
+    }
+
+    QElapsedTimer clock;
+    QBasicTimer ticks;
+    double lastTick = 0;
+    double longestGap = 0;
+    bool busyCursor = false;
+};
+
+} // namespace
+
+BenchWindow::BenchWindow()
+    : window(dialogs, dialogs)
+{
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.activate();
+}
+
+template <typename Control> Control* BenchWindow::control(const char* name) const
+{
+    return window.findChild<Control*>(name);
+}
+
+void BenchWindow::select(const QString& folder, const QString& extension)
+{
+    control<QLineEdit>("txtExt")->setText(extension);
+    control<DirectoryTree>("Dir1")->setPath(folder);
+}
+
+double BenchWindow::press()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(control<DirectoryTree>("Dir1"), &press);
+    window.repaint();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double BenchWindow::click(const QString& folder, const QString& extension)
+{
+    select(folder, extension);
+    return press();
+}
+
+Liveliness BenchWindow::clickWatched(const QString& folder, const QString& extension)
+{
+    select(folder, extension);
+    EventWatch watch;
+    press();
+    return watch.finish();
+}
+
+double BenchWindow::activation()
+{
+    QElapsedTimer clock;
+    clock.start();
+    window.activate();
+    window.repaint();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double BenchWindow::save(const QString& path)
+{
+    dialogs.savePath = path;
+    QElapsedTimer clock;
+    clock.start();
+    control<QAction>("mnuTransferDirectoryListing")->trigger();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void BenchWindow::clear()
+{
+    control<QAction>("mnuClearAllFilesList")->trigger();
+}
+
+qsizetype BenchWindow::listCount() const
+{
+    return control<ListBox>("lstAllFiles")->listCount();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "files/file_failure.h"
+#include "files/file_stamp.h"
+#include "files/line_list.h"
+
+#include <QString>
+
+#include <atomic>
+
+// The files of one directory by bare name, as the file list shows them: no
+// subdirectories, no names starting with a dot; links count as what they
+// point to. Names are kept byte for byte.
+struct FileNames {
+    LineList names;  // in display order
+    FileStamp stamp; // the directory as it was just before it was read
+    // Whether any later change to the directory changes its stamp. A change in
+    // the same tick of the file system's clock as the last one leaves the times
+    // as they were, so a directory changed shortly before it was read may
+    // change again unseen; two seconds cover the coarsest clocks in use.
+    bool stampIsReliable = false;
+};
+
+constexpr long long reliableStampAgeNs = 2'000'000'000;
+
+// Reads the file names of directory in one pass. progress, when given, counts
+// the names read so far, for another thread to show.
+FileResult<FileNames> readFileNames(const QString& directory,
+                                    std::atomic<qsizetype>* progress = nullptr);
+
+// Puts names in display order: case-insensitive by name (A to Z folded to a to
+// z; other letters by Unicode case folding), ties by exact comparison.
+void sortForDisplay(LineList& names);

@@ -1,0 +1,148 @@
+#include "files/open_directory.h"
+
+#include "files/file_names.h"
+#include "files/name_codec.h"
+
+#include <QByteArrayList>
+
+#include <algorithm>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr int pathHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+// Times kept finer than a second advance with the kernel's clock tick, a few
+// milliseconds: a directory unchanged for longer will show its next change.
+constexpr long long fineSettleNs = 50'000'000;
+
+// Opens a path handle step by step from the root, for paths longer than the
+// system resolves in one call.
+int openStepByStep(const QByteArray& path, int& error)
+{
+    int handle = ::open("/", pathHandleFlags);
+    for (const QByteArray& step : path.split('/')) {
+        if (step.isEmpty() || handle < 0)
+            continue;
+        const int next = ::openat(handle, step.constData(), pathHandleFlags);
+        error = errno;
+        ::close(handle);
+        handle = next;
+    }
+    return handle;
+}
+
+// A descriptor to read the entries of a directory held by a path handle. It is
+// reopened through the process's own descriptor table: "." below the handle
+// would need permission to pass through the directory, where listing it needs
+// only permission to read it (a directory with mode 644 may be listed).
+int openForReading(const OpenDirectory& directory)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const QByteArray own = "/proc/self/fd/" + QByteArray::number(directory.descriptor());
+    const int handle = ::open(own.constData(), flags);
+    if (handle >= 0 || errno != ENOENT)
+        return handle;
+    return ::openat(directory.descriptor(), ".", flags); // without /proc
+}
+
+} // namespace
+
+bool isDirectoryEntry(int directoryHandle, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    // Links to directories count as directories, as file managers show them.
+    // One whose target cannot be checked is not known to be a directory.
+    struct stat info {};
+    return ::fstatat(directoryHandle, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isDotName(const dirent& entry)
+{
+    return entry.d_name[0] == '.';
+}
+
+DirectoryListing::DirectoryListing(const OpenDirectory& directory)
+{
+    if (!directory.isOpen()) {
+        errorNumber = directory.error();
+        return;
+    }
+    const int handle = openForReading(directory);
+    if (handle < 0) {
+        errorNumber = errno;
+        return;
+    }
+    stream = ::fdopendir(handle);
+    if (!stream) {
+        errorNumber = errno;
+        ::close(handle);
+    }
+}
+
+bool stampIsSettled(const FileStamp& stamp)
+{
+    // Times with no fraction of a second come from a file system that keeps
+    // whole seconds (ext3) or two (FAT): then the coarsest tick must pass.
+    constexpr long long second = 1'000'000'000;
+    const bool wholeSeconds =
+        stamp.modifiedNanoseconds % second == 0 && stamp.changedNanoseconds % second == 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long latest = std::max(stamp.modifiedNanoseconds, stamp.changedNanoseconds);
+    return timeInNanoseconds(now) - latest >= (wholeSeconds ? reliableStampAgeNs : fineSettleNs);
+}
+
+OpenDirectory OpenDirectory::at(const QString& path)
+{
+    const QByteArray encoded = encodeBytes(path);
+    int handle = ::open(encoded.constData(), pathHandleFlags);
+    int error = errno;
+    if (handle < 0 && error == ENAMETOOLONG)
+        handle = openStepByStep(encoded, error);
+    return handle >= 0 ? OpenDirectory(handle, 0) : OpenDirectory(-1, error);
+}
+
+OpenDirectory::~OpenDirectory()
+{
+    if (handle >= 0)
+        ::close(handle);
+}
+
+OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
+    : handle(std::exchange(other.handle, -1))
+    , errorNumber(other.errorNumber)
+{}
+
+OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept
+{
+    if (this != &other) {
+        if (handle >= 0)
+            ::close(handle);
+        handle = std::exchange(other.handle, -1);
+        errorNumber = other.errorNumber;
+    }
+    return *this;
+}
+
+OpenDirectory OpenDirectory::child(const QString& name) const
+{
+    if (handle < 0)
+        return OpenDirectory(-1, errorNumber);
+    const int opened = ::openat(handle, encodeBytes(name).constData(), pathHandleFlags);
+    return opened >= 0 ? OpenDirectory(opened, 0) : OpenDirectory(-1, errno);
+}
+
+FileStamp OpenDirectory::stamp() const
+{
+    struct stat info {};
+    if (handle < 0 || ::fstat(handle, &info) != 0)
+        return {};
+    return stampOf(info);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "files/file_failure.h"
+#include "files/file_stamp.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DirectoryListing;
+class OpenDirectory;
+
+// The subdirectories of one directory (directories and links to directories,
+// no dot names), in display order, with the stamp the directory had when it was
+// read; when the stamp is not settled, it must be read again next time.
+struct SubdirectoryListing {
+    FileOutcome failure;
+    QStringList names;
+    FileStamp stamp;
+    bool stampSettled = false;
+};
+
+// path names the directory in a failure.
+SubdirectoryListing readSubdirectories(const OpenDirectory& directory, const QString& path);
+
+// Whether a directory may have subdirectories to show, learned cheaply: it
+// reads at most a couple of thousand names, in the order the file system gives
+// them, and stops at the first subdirectory (or link to one) whose name does
+// not start with a dot. Nothing is sorted and only links are looked through.
+// A directory that holds more names than that without one is answered with
+// MayHave: only reading it all could tell.
+enum class SubdirectoryPresence { None, Some, MayHave };
+SubdirectoryPresence probeSubdirectories(const OpenDirectory& directory);
+
+// Whether name in directory exists: false only when the system says it does not
+// (an entry that cannot be checked counts as existing).
+bool entryMayExist(const OpenDirectory& directory, const QString& name);
+
+// Whether only links may lead from this directory to others: on the file
+// systems whose link count holds each subdirectory's ".." (ext2/3/4, XFS,
+// tmpfs), a directory with a link count of 2 has no subdirectory of its own.
+// Links are not counted, and a link to a directory counts as a subdirectory,
+// so such a directory may still have some to show.
+bool onlyLinksMayLeadToDirectories(const OpenDirectory& directory);
+
+// Reads a directory a part at a time and keeps the links in it that lead to
+// directories, for a directory that has no subdirectory of its own.
+class LinkedDirectoryScan {
+public:
+    explicit LinkedDirectoryScan(const OpenDirectory& directory);
+    ~LinkedDirectoryScan();
+    LinkedDirectoryScan(const LinkedDirectoryScan&) = delete;
+    LinkedDirectoryScan& operator=(const LinkedDirectoryScan&) = delete;
+
+    // Reads up to count more names; false once all were read (or on a failure).
+    bool readMore(int count);
+    const QStringList& linkedDirectories() const { return found; }
+
+private:
+    std::unique_ptr<DirectoryListing> entries;
+    QStringList found;
+};

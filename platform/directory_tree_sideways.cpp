@@ -1,0 +1,187 @@
+// DirectoryTree: the column as wide as its widest shown row, the current row
+// kept in view sideways, and expand marks checked for the rows painted.
+
+#include "platform/directory_tree.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Room left after the widest text, so that rounding never cuts a glyph.
+constexpr int spareWidth = 4;
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int scrolledBefore = horizontalScrollBar()->value();
+    if (widthOutdated)
+        updateColumnWidth();
+    QTreeView::scrollTo(index, hint);
+    scrollSidewaysTo(index, scrolledBefore);
+}
+
+void DirectoryTree::scrollSidewaysTo(const QModelIndex& index, int scrolledBefore)
+{
+    // The view scrolls so that the whole column shows, or to its left edge when
+    // it is wider than the view: the row itself would be out of sight. Shown
+    // instead: the row's expand mark and its name, and the names of its
+    // subdirectories when they fit too, with the least movement.
+    if (!index.isValid() || isRightToLeft())
+        return;
+    const int markLeft = directories.depthOf(index) * indentation();
+    const int nameRight = markLeft + indentation() + rowTextWidth(index);
+    int wantedRight = nameRight;
+    if (isExpanded(index) && directories.rowCount(index) > 0)
+        wantedRight = std::max(wantedRight, markLeft + 2 * indentation() + widestChildText(index));
+    const int visible = viewport()->width();
+    if (wantedRight - markLeft > visible)
+        wantedRight = nameRight;
+    int value = scrolledBefore;
+    if (wantedRight - markLeft > visible || markLeft < value)
+        value = markLeft;
+    else if (wantedRight > value + visible)
+        value = wantedRight - visible;
+    horizontalScrollBar()->setValue(value);
+}
+
+void DirectoryTree::updateGeometries()
+{
+    if (widthOutdated)
+        updateColumnWidth();
+    QTreeView::updateGeometries();
+}
+
+void DirectoryTree::resizeEvent(QResizeEvent* event)
+{
+    // A scroll bar that comes or goes resizes the viewport: a current row that
+    // was in view stays in view.
+    const QRect current = visualRect(currentIndex());
+    const bool wasInView =
+        current.isValid() && current.top() >= 0 && current.bottom() < event->oldSize().height();
+    QTreeView::resizeEvent(event);
+    markWidthOutdated();
+    if (wasInView && current.bottom() >= viewport()->height())
+        scrollTo(currentIndex());
+}
+
+void DirectoryTree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (std::exchange(revealWhenShown, false)) {
+        horizontalScrollBar()->setValue(0); // scrolled before the view had its size
+        scrollTo(currentIndex(), PositionAtCenter);
+    }
+}
+
+void DirectoryTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        childTextWidths.clear();
+        asciiAdvances.fill(0);
+        markWidthOutdated();
+    }
+    QTreeView::changeEvent(event);
+}
+
+void DirectoryTree::updateColumnWidth()
+{
+    widthOutdated = false;
+    const QModelIndex root = directories.index(0, 0);
+    int widest = indentation() + rowTextWidth(root);
+    if (isExpanded(root))
+        widest = std::max(widest, widestRowBelow(root));
+    // Never narrower than the view, so that a row's highlight spans it.
+    widest = std::max(widest + spareWidth, viewport()->width());
+    if (header()->sectionSize(0) != widest)
+        header()->resizeSection(0, widest);
+}
+
+int DirectoryTree::widestRowBelow(const QModelIndex& parent)
+{
+    const int rows = directories.rowCount(parent);
+    if (rows == 0)
+        return 0;
+    // The children's names start after their indentation and expand mark.
+    int widest = (directories.depthOf(parent) + 2) * indentation() + widestChildText(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = directories.index(row, 0, parent);
+        if (directories.isRead(child) && isExpanded(child))
+            widest = std::max(widest, widestRowBelow(child));
+    }
+    return widest;
+}
+
+int DirectoryTree::widestChildText(const QModelIndex& parent)
+{
+    const quint64 version = directories.childrenVersion(parent);
+    if (const auto known = childTextWidths.constFind(version); known != childTextWidths.cend())
+        return *known;
+    int widest = 0;
+    const int rows = directories.rowCount(parent);
+    for (int row = 0; row < rows; ++row)
+        widest = std::max(widest, textWidth(directories.childName(parent, row)));
+    widest += textMargins();
+    childTextWidths.insert(version, widest);
+    return widest;
+}
+
+int DirectoryTree::rowTextWidth(const QModelIndex& index)
+{
+    const QString name = index.parent().isValid()
+                             ? directories.childName(index.parent(), index.row())
+                             : index.data().toString();
+    return textWidth(name) + textMargins();
+}
+
+int DirectoryTree::textMargins() const
+{
+    // The margins the style's item views put on each side of a text.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
+int DirectoryTree::textWidth(const QString& name)
+{
+    // A hundred thousand names are measured by adding up cached advances; only
+    // names beyond ASCII are laid out by the font.
+    if (!isAscii(name) || name.contains('\n') || name.contains('\r'))
+        return fontMetrics().horizontalAdvance(DirectoryTreeModel::shownName(name));
+    if (asciiAdvances[0] == 0) {
+        const QFontMetrics metrics = fontMetrics();
+        for (int code = 0; code < 128; ++code)
+            asciiAdvances[code] = std::max(1, metrics.horizontalAdvance(QChar(code)));
+    }
+    int width = 0;
+    for (const QChar character : name)
+        width += asciiAdvances[character.unicode()];
+    return width;
+}
+
+void DirectoryTree::paintEvent(QPaintEvent* event)
+{
+    probeVisibleRows();
+    QTreeView::paintEvent(event);
+}
+
+void DirectoryTree::probeVisibleRows()
+{
+    // Whether a directory not read yet has subdirectories is learned for the
+    // rows about to be painted only, so that their expand marks tell the truth.
+    const int bottom = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+        if (visualRect(row).top() >= bottom)
+            break;
+        if (!directories.isRead(row))
+            directories.probe(row);
+    }
+}

@@ -1,0 +1,148 @@
+#include "files/file_names.h"
+#include "files/name_codec.h"
+#include "tests/support/fixtures.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The order names are shown in, put plainly: a key per name (A to Z folded
+// for ASCII names, Unicode case folding for others), ties by the text itself.
+QStringList plainDisplayOrder(QStringList names)
+{
+    const auto key = [](const QString& name) {
+        for (const QChar c : name) {
+            if (c.unicode() >= 0x80)
+                return name.toCaseFolded().toUtf8();
+        }
+        QByteArray ascii = name.toLatin1();
+        for (char& c : ascii)
+            c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+        return ascii;
+    };
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const int order = key(a).compare(key(b));
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+QStringList sorted(const QStringList& names)
+{
+    LineList list = LineList::fromStrings(names);
+    sortForDisplay(list);
+    return list.toStrings();
+}
+
+} // namespace
+
+class FileNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        directory.emplace();
+        QVERIFY(directory->isValid());
+    }
+
+    void sortForDisplay_ignoresCaseAndBreaksTiesExactly_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ASCII") << QStringList{"b", "B", "a", "_x", "A", "ä"}
+                               << QStringList{"_x", "A", "a", "B", "b", "ä"};
+        QTest::newRow("past the first sixteen characters")
+            << QStringList{"ABCDEFGHIJKLMNOPr", "abcdefghijklmnopq", "abcdefghijklmnopQ"}
+            << QStringList{"abcdefghijklmnopQ", "abcdefghijklmnopq", "ABCDEFGHIJKLMNOPr"};
+        QTest::newRow("accented letters fold too")
+            << QStringList{"été", "Été", "ete", "f"} << QStringList{"ete", "f", "Été", "été"};
+        QTest::newRow("prefix first")
+            << QStringList{"ab", "a", "A.txt"} << QStringList{"a", "A.txt", "ab"};
+    }
+
+    void sortForDisplay_ignoresCaseAndBreaksTiesExactly()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QCOMPARE(sorted(names), expected);
+    }
+
+    void sortForDisplay_ordersAnyNamesAsThePlainOrderDoes()
+    {
+        // Names of mixed case, shared long beginnings, accents and bytes that
+        // are not UTF-8, many of them equal but for case.
+        const QStringList pieces{"a",
+                                 "A",
+                                 "é",
+                                 "É",
+                                 "report-2026-",
+                                 "REPORT-2026-",
+                                 "z",
+                                 "_",
+                                 "1",
+                                 QString(QChar(0xDCE9)),
+                                 "ß",
+                                 "SS",
+                                 "\xe2\x82\xac"};
+        QRandomGenerator random(20261213);
+        QStringList names;
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            for (int j = 0, n = 1 + random.bounded(5); j < n; ++j)
+                name += pieces[random.bounded(pieces.size())];
+            names.append(name);
+        }
+        QCOMPARE(sorted(names), plainDisplayOrder(names));
+    }
+
+    void readFileNames_listsFilesOnly_byTheirBytes_inDisplayOrder()
+    {
+        const QByteArray root = encodeBytes(directory->path());
+        for (const char* name : {"b.txt", "A.txt", ".hidden", "a.txt", "caf\xe9"})
+            writeRawFile(root + '/' + name, "x");
+        QVERIFY(::mkdir(root + "/sub", 0755) == 0);
+        QVERIFY(::symlink("sub", root + "/link-to-directory") == 0);
+        QVERIFY(::symlink("a.txt", root + "/link-to-file") == 0);
+        QVERIFY(::symlink("nowhere", root + "/broken") == 0);
+        QVERIFY(::mkfifo(root + "/pipe", 0644) == 0);
+        const FileResult<FileNames> read = readFileNames(directory->path());
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().names.toStrings(),
+                 (QStringList{"A.txt", "a.txt", "b.txt", "broken", QString("caf") + QChar(0xDCE9),
+                              "link-to-file", "pipe"}));
+        QCOMPARE(read.value().names.at(4), QByteArrayView("caf\xe9"));
+        QVERIFY(read.value().stamp.exists);
+    }
+
+    void readFileNames_countsWhatItReads_andSaysWhyItCannot()
+    {
+        const QByteArray root = encodeBytes(directory->path());
+        for (int i = 0; i < 5000; ++i)
+            writeRawFile(root + "/f" + QByteArray::number(i), "");
+        std::atomic<qsizetype> progress = 0;
+        QCOMPARE(readFileNames(directory->path(), &progress).value().names.size(), 5000);
+        QVERIFY(progress.load() >= 4096);
+        const FileResult<FileNames> missing = readFileNames(directory->filePath("gone"));
+        QVERIFY(!missing.ok());
+        QCOMPARE(failureReason(missing.failure()), QString("No such file or directory"));
+    }
+
+    void stamp_ofADirectoryChangedJustNow_isNotReliable()
+    {
+        writeFile(directory->filePath("new"), "");
+        QVERIFY(!readFileNames(directory->path()).value().stampIsReliable);
+    }
+
+private:
+    std::optional<QTemporaryDir> directory;
+};
+
+QTEST_APPLESS_MAIN(FileNamesTest)
+#include "tst_file_names.moc"

@@ -1,0 +1,183 @@
+#include "files/line_list.h"
+#include "files/name_codec.h"
+#include "main_window/list_file.h"
+#include "platform/save_dialog.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The real save dialog, offscreen. Each one runs in a child process under an
+// alarm: a dialog that blocks fails the test instead of hanging it.
+class SaveDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        directory.emplace();
+        QVERIFY(directory->isValid());
+    }
+
+    void cleanup() { removeTree(directory->path()); }
+
+    // It lists the directory, paints it and is cancelled within a second,
+    // whatever the directory holds, and reads no file to tell its type.
+    void opensListsAndCancels_withinASecond_readingNoFile_data()
+    {
+        QTest::addColumn<bool>("inProc");
+        QTest::newRow("a named pipe and a file without a suffix") << false;
+        QTest::newRow("/proc") << true;
+    }
+
+    void opensListsAndCancels_withinASecond_readingNoFile()
+    {
+        QFETCH(bool, inProc);
+        const QString shown = inProc ? QString("/proc") : directory->path();
+        const QByteArray plain = encodeBytes(directory->filePath("plain"));
+        writeFile(directory->filePath("plain"), "hello\n");
+        QVERIFY(::mkfifo(encodeBytes(directory->filePath("pipe")).constData(), 0644) == 0);
+        // Any read of the file would now bring its access time forward.
+        const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};
+        QVERIFY(::utimensat(AT_FDCWD, plain.constData(), times, 0) == 0);
+
+        const int status = runInChild([&] {
+            QElapsedTimer clock;
+            clock.start();
+            QtSaveDialog dialog("Save All Files List");
+            bool listed = false;
+            whileShown([&](QFileDialog* shownDialog) {
+                auto* files = shownDialog->findChild<QFileSystemModel*>();
+                if (!files || files->rowCount(files->index(shown)) == 0)
+                    return false;
+                shownDialog->grab(); // paints the rows, icons and types included
+                listed = true;
+                closeLater(shownDialog, false);
+                return true;
+            });
+            SaveDialogSetup setup = setupIn(shown);
+            setup.filter = "All files|*"; // every file is a row (the pipe is left out as a
+                                          // special file, yet looked at)
+            const auto chosen = dialog.showSave(setup);
+            if (chosen || !listed)
+                return 1;
+            return clock.elapsed() < 1000 ? 0 : 2;
+        });
+        QCOMPARE(status, 0);
+        struct stat info {};
+        QVERIFY(::stat(plain.constData(), &info) == 0);
+        QCOMPARE(info.st_atim.tv_sec, times[0].tv_sec);
+    }
+
+    // It opens where the last save of this run went; before any save, and
+    // after a save that failed, in the working directory.
+    void opensInTheDirectoryOfTheLastSuccessfulSave()
+    {
+        const QString working = directory->filePath("working");
+        const QString saved = directory->filePath("saved");
+        const QString refused = directory->filePath("refused");
+        for (const QString& path : {working, saved, refused})
+            QVERIFY(QDir().mkpath(path));
+        // Not a regular file: the save is refused and leaves it as it is.
+        QVERIFY(::mkfifo(encodeBytes(refused + "/FileList.txt").constData(), 0644) == 0);
+        QVERIFY(QDir::setCurrent(working));
+        const int status = runInChild([&] {
+            QtSaveDialog dialog("Save All Files List");
+            ScriptedMessageBox messages;
+            QStringList openedIn;
+            QStringList choices{saved + "/FileList.txt", refused + "/FileList.txt", ""};
+            whileShown([&](QFileDialog* shownDialog) {
+                openedIn.append(shownDialog->directory().absolutePath());
+                const QString choice = choices.takeFirst();
+                shownDialog->selectFile(choice);
+                closeLater(shownDialog, !choice.isEmpty());
+                return true;
+            });
+            const LineList entries = LineList::fromStrings({"/somewhere", "a.txt"});
+            for (int save = 0; save < 3; ++save)
+                saveAllFilesList(entries, dialog, messages);
+            const QStringList expected{working, saved, saved};
+            if (openedIn != expected)
+                return 1;
+            return messages.shown.size() == 1 ? 0 : 2; // the refused save said so
+        });
+        QDir::setCurrent(QDir::rootPath());
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(saved + "/FileList.txt"), QByteArray("/somewhere\r\na.txt\r\n"));
+    }
+
+    void workingDirectoryGone_opensInItsNearestExistingAncestor()
+    {
+        const QString gone = directory->filePath("gone");
+        QVERIFY(QDir().mkpath(gone));
+        QVERIFY(QDir::setCurrent(gone));
+        QVERIFY(QDir().rmdir(gone));
+        const int status = runInChild([&] {
+            QtSaveDialog dialog("Save All Files List");
+            QString openedIn;
+            whileShown([&](QFileDialog* shownDialog) {
+                openedIn = shownDialog->directory().absolutePath();
+                closeLater(shownDialog, false);
+                return true;
+            });
+            dialog.showSave(setupIn(QString()));
+            return openedIn == directory->path() ? 0 : 1;
+        });
+        QDir::setCurrent(QDir::rootPath());
+        QCOMPARE(status, 0);
+    }
+
+private:
+    static SaveDialogSetup setupIn(const QString& initialDirectory)
+    {
+        return {.cancelError = true,
+                .fileName = expectedListFileName,
+                .filter = "*.txt |*.txt",
+                .initDir = initialDirectory};
+    }
+
+    // Calls act with each modal file dialog shown until act says it is done
+    // with it (act closes it later, from the event loop, as a user would).
+    // Answers Yes when the dialog asks whether to replace a file. An alarm
+    // ends the child process after ten seconds.
+    static void whileShown(const std::function<bool(QFileDialog*)>& act)
+    {
+        ::alarm(10);
+        auto* poll = new QTimer(qApp);
+        auto* done = new QPointer<QFileDialog>;
+        QObject::connect(poll, &QTimer::timeout, [act, done] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal))
+                question->button(QMessageBox::Yes)->click();
+            else if (auto* shown = qobject_cast<QFileDialog*>(modal); shown && shown != *done)
+                if (act(shown))
+                    *done = shown;
+        });
+        poll->start(10);
+    }
+
+    static void closeLater(QFileDialog* dialog, bool accept)
+    {
+        const char* button = accept ? "accept" : "reject"; // accept as its Save button does
+        QMetaObject::invokeMethod(dialog, button, Qt::QueuedConnection);
+    }
+
+    std::optional<QTemporaryDir> directory;
+};
+
+QTEST_MAIN(SaveDialogTest)
+#include "tst_save_dialog.moc"
