@@ -348,7 +348,8 @@ compose_plugin_present()
 compose_key_on_the_keyboard()
 {
     setxkbmap -option compose:menu
-    xkbcomp -xkb "$DISPLAY" - 2>/dev/null | grep -q Multi_key ||
+    # grep -c reads to the end: with -q, xkbcomp could die of SIGPIPE.
+    xkbcomp -xkb "$DISPLAY" - 2>/dev/null | grep -c Multi_key >/dev/null ||
         xs_fail "setxkbmap gave the keyboard no Compose key"
 }
 
