@@ -101,7 +101,10 @@ private slots:
         QVERIFY(showAndActivate(&*first));
         QtMessageBox messages;
         messages.setParentWindow([this] { return tracker->activeWindow(); });
-        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [] { QApplication::activeModalWidget()->close(); });
+        closer.start(0);
         messages.show("Message");
         QTRY_COMPARE(QGuiApplication::focusWindow(), first->windowHandle());
         QCOMPARE(firstCount, 1);
