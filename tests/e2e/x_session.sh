@@ -140,7 +140,15 @@ xs_start_wm()
     XS_WM_PID=$!
     XS_WM="$1"
     # An EWMH window manager announces the current desktop once it manages windows.
-    xs_poll "$1 to manage the display" xdotool get_desktop
+    xs_poll "$1 to manage the display" xdotool get_desktop || {
+        echo "$1 $(xs_process_state "$XS_WM_PID"); its log: $(cat "$XS_DIR/$1.log")" >&2
+        return 1
+    }
+}
+
+xs_process_state()
+{
+    if kill -0 "$1" 2>/dev/null; then echo "is running"; else echo "has ended"; fi
 }
 
 # xs_start_program FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER
