@@ -1,5 +1,6 @@
 #include "files/directory_reader.h"
 
+#include "files/file_names.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 
@@ -13,75 +14,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-// A byte string that orders names case-insensitively. Short names fit in the
-// string itself, which keeps a million-name sort fast.
-std::string caseInsensitiveKey(const QString& name)
-{
-    std::string key;
-    key.reserve(name.size());
-    for (const QChar character : name) {
-        const char16_t unit = character.unicode();
-        if (unit >= 0x80)
-            return name.toCaseFolded().toStdString();
-        key.push_back(static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit));
-    }
-    return key;
-}
-
-} // namespace
-
 void sortForDisplay(QStringList& names)
 {
-    struct Entry {
-        std::string key;
-        qsizetype index;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        entries.push_back({caseInsensitiveKey(names[i]), i});
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (const int order = a.key.compare(b.key); order != 0)
-            return order < 0;
-        return names[a.index] < names[b.index];
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const Entry& entry : entries)
-        sorted.append(std::move(names[entry.index]));
-    names = std::move(sorted);
-}
-
-DirectoryContents readDirectory(const QString& path, DirectoryPart wanted,
-                                const QString& keptHiddenDirectory)
-{
-    DirectoryContents contents;
-    DirectoryListing directory(OpenDirectory::at(path));
-    if (!directory.isOpen()) {
-        contents.failure = systemFailure(path, FileAction::List, directory.error());
-        return contents;
-    }
-    QStringList& names = wanted == DirectoryPart::Files ? contents.files : contents.directories;
-    while (const dirent* entry = directory.next()) {
-        if (isDotName(*entry)) {
-            const QString name = decodeBytes(entry->d_name);
-            if (wanted == DirectoryPart::Directories && name == keptHiddenDirectory &&
-                name != "." && name != "..")
-                names.append(name);
-            continue;
-        }
-        const bool isDirectory = isDirectoryEntry(directory.handle(), *entry);
-        if (isDirectory == (wanted == DirectoryPart::Directories))
-            names.append(decodeBytes(entry->d_name));
-    }
-    if (directory.error() != 0) {
-        contents.failure = systemFailure(path, FileAction::List, directory.error());
-        return contents;
-    }
-    sortForDisplay(names);
-    return contents;
+    LineList list = LineList::fromStrings(names);
+    sortForDisplay(list);
+    names = list.toStrings();
 }
 
 namespace {

@@ -1,34 +1,17 @@
 #include "files/file_names.h"
 
 #include "files/name_codec.h"
+#include "files/open_directory.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr qsizetype progressStep = 4096;
-
-// Whether a directory entry is shown as a file: anything but a directory, and
-// a link by what it points to.
-bool isFileEntry(int directory, const dirent& entry)
-{
-    if (entry.d_type == DT_DIR)
-        return false;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return true;
-    struct stat info {};
-    return ::fstatat(directory, entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
-}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -151,41 +134,22 @@ void sortForDisplay(LineList& names)
 
 FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizetype>* progress)
 {
-    const int descriptor =
-        ::open(encodeBytes(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return systemFailure(directory, FileAction::List, errno);
+    const OpenDirectory opened = OpenDirectory::at(directory);
     FileNames files;
-    timespec readStart{};
-    ::clock_gettime(CLOCK_REALTIME, &readStart);
-    struct stat info {};
-    if (::fstat(descriptor, &info) == 0) {
-        files.stamp = stampOf(info);
-        const long long lastChange =
-            std::max(files.stamp.modifiedNanoseconds, files.stamp.changedNanoseconds);
-        files.stampIsReliable = timeInNanoseconds(readStart) - lastChange >= reliableStampAgeNs;
-    }
-    DIR* entries = ::fdopendir(descriptor);
-    if (!entries) {
-        const int error = errno;
-        ::close(descriptor);
-        return systemFailure(directory, FileAction::List, error);
-    }
-    while (true) {
-        errno = 0; // readdir() tells the end from a failure only by errno
-        const dirent* entry = ::readdir(entries);
-        if (!entry)
-            break;
-        if (entry->d_name[0] == '.' || !isFileEntry(descriptor, *entry))
+    files.stamp = opened.stamp();
+    files.stampIsReliable = stampIsSettled(files.stamp);
+    DirectoryListing entries(opened);
+    if (!entries.isOpen())
+        return systemFailure(directory, FileAction::List, entries.error());
+    while (const dirent* entry = entries.next()) {
+        if (isDotName(*entry) || isDirectoryEntry(entries.handle(), *entry))
             continue;
         files.names.append(QByteArrayView(entry->d_name, std::strlen(entry->d_name)));
         if (progress && files.names.size() % progressStep == 0)
             progress->store(files.names.size(), std::memory_order_relaxed);
     }
-    const int error = errno;
-    ::closedir(entries);
-    if (error != 0)
-        return systemFailure(directory, FileAction::List, error);
+    if (entries.error() != 0)
+        return systemFailure(directory, FileAction::List, entries.error());
     sortForDisplay(files.names);
     return files;
 }

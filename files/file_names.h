@@ -14,14 +14,10 @@
 struct FileNames {
     LineList names;  // in display order
     FileStamp stamp; // the directory as it was just before it was read
-    // Whether any later change to the directory changes its stamp. A change in
-    // the same tick of the file system's clock as the last one leaves the times
-    // as they were, so a directory changed shortly before it was read may
-    // change again unseen; two seconds cover the coarsest clocks in use.
+    // Whether any later change to the directory changes its stamp (see
+    // stampIsSettled).
     bool stampIsReliable = false;
 };
-
-constexpr long long reliableStampAgeNs = 2'000'000'000;
 
 // Reads the file names of directory in one pass. progress, when given, counts
 // the names read so far, for another thread to show.

@@ -2,6 +2,8 @@
 
 #include "files/name_codec.h"
 
+#include <algorithm>
+#include <ctime>
 #include <sys/stat.h>
 
 long long timeInNanoseconds(const timespec& time)
@@ -25,4 +27,24 @@ FileStamp stampOf(const struct stat& info)
             .size = info.st_size,
             .modifiedNanoseconds = timeInNanoseconds(info.st_mtim),
             .changedNanoseconds = timeInNanoseconds(info.st_ctim)};
+}
+
+namespace {
+
+constexpr long long second = 1'000'000'000;
+constexpr long long fineSettleNs = 50'000'000;
+constexpr long long coarseSettleNs = 2 * second;
+
+} // namespace
+
+bool stampIsSettled(const FileStamp& stamp)
+{
+    if (!stamp.exists)
+        return false;
+    const bool wholeSeconds =
+        stamp.modifiedNanoseconds % second == 0 && stamp.changedNanoseconds % second == 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long latest = std::max(stamp.modifiedNanoseconds, stamp.changedNanoseconds);
+    return timeInNanoseconds(now) - latest >= (wholeSeconds ? coarseSettleNs : fineSettleNs);
 }

@@ -26,3 +26,11 @@ struct timespec;
 FileStamp fileStamp(const QString& path);
 FileStamp stampOf(const struct stat& info);
 long long timeInNanoseconds(const timespec& time);
+
+// Whether a stamp just taken can be trusted to change with the file's next
+// change: false when the file changed so recently that a further change within
+// the same tick of the file system's clock would leave the same times behind.
+// Times finer than a second advance with the kernel's tick, a few
+// milliseconds; whole seconds come from file systems that keep one (ext3) or
+// two (FAT).
+bool stampIsSettled(const FileStamp& stamp);

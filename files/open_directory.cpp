@@ -1,6 +1,5 @@
 #include "files/open_directory.h"
 
-#include "files/file_names.h"
 #include "files/name_codec.h"
 
 #include <QByteArrayList>
@@ -15,9 +14,6 @@
 namespace {
 
 constexpr int pathHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-// Times kept finer than a second advance with the kernel's clock tick, a few
-// milliseconds: a directory unchanged for longer will show its next change.
-constexpr long long fineSettleNs = 50'000'000;
 
 // Opens a path handle step by step from the root, for paths longer than the
 // system resolves in one call.
@@ -84,19 +80,6 @@ DirectoryListing::DirectoryListing(const OpenDirectory& directory)
         errorNumber = errno;
         ::close(handle);
     }
-}
-
-bool stampIsSettled(const FileStamp& stamp)
-{
-    // Times with no fraction of a second come from a file system that keeps
-    // whole seconds (ext3) or two (FAT): then the coarsest tick must pass.
-    constexpr long long second = 1'000'000'000;
-    const bool wholeSeconds =
-        stamp.modifiedNanoseconds % second == 0 && stamp.changedNanoseconds % second == 0;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const long long latest = std::max(stamp.modifiedNanoseconds, stamp.changedNanoseconds);
-    return timeInNanoseconds(now) - latest >= (wholeSeconds ? reliableStampAgeNs : fineSettleNs);
 }
 
 OpenDirectory OpenDirectory::at(const QString& path)

@@ -71,8 +71,3 @@ private:
 // cannot be checked is not known to be a directory.
 bool isDirectoryEntry(int directoryHandle, const dirent& entry);
 bool isDotName(const dirent& entry);
-
-// Whether a directory's stamp can be trusted to change with its next change:
-// false when it changed so recently that a further change within the file
-// system's clock tick would leave the same times behind.
-bool stampIsSettled(const FileStamp& stamp);

@@ -3,10 +3,10 @@
 #include "help/help_text.h"
 #include "platform/app_icon.h"
 #include "platform/clickable_label.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
-#include "platform/twips.h"
 
 DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, MessageBox& messages,
                                      QWidget* parent)
@@ -21,15 +21,11 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, Mes
     setFixedSize(twipsSize(9870, 5505));
     setFont(designFont());
 
-    lstHelp = new ListBox(this);
-    lstHelp->setObjectName("lstHelp");
-    lstHelp->setGeometry(twipsRect(240, 480, 9375, 4545));
+    lstHelp = placeControl<ListBox>(this, "lstHelp", {240, 480, 9375, 4545});
     lstHelp->setFont(fixedPitchFont());
     lstHelp->setAccessibleName(windowTitle());
 
-    EditHelp = new ClickableLabel("Edit Help", this);
-    EditHelp->setObjectName("EditHelp");
-    EditHelp->setGeometry(twipsRect(240, 5160, 855, 255));
+    EditHelp = placeControl<ClickableLabel>(this, "EditHelp", {240, 5160, 855, 255}, "Edit Help");
     EditHelp->setAlignment(Qt::AlignCenter);
     EditHelp->setAutoFillBackground(true);
     QPalette colours = EditHelp->palette();

@@ -6,10 +6,10 @@
 #include "help/help_text.h"
 #include "platform/app_icon.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/escape_button.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "platform/twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,9 +29,7 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     resize(twipsSize(10620, 5160));
     setFont(designFont());
 
-    TextDisplay = new QPlainTextEdit(this);
-    TextDisplay->setObjectName("TextDisplay");
-    TextDisplay->setGeometry(twipsRect(240, 240, 10215, 4335));
+    TextDisplay = placeControl<QPlainTextEdit>(this, "TextDisplay", {240, 240, 10215, 4335});
     TextDisplay->setLineWrapMode(QPlainTextEdit::NoWrap);
     TextDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -41,15 +39,11 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     connect(TextDisplay->document(), &QTextDocument::modificationChanged, this,
             &ZembrikHelpEdit::showCaption);
 
-    cmdSave = new QPushButton("Save", this);
-    cmdSave->setObjectName("cmdSave");
-    cmdSave->setGeometry(twipsRect(240, 4680, 1455, 375));
+    cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, "Save");
     connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
     new EscapeButton(this, cmdSave);
 
-    lblCurrentFile = new QLabel(this);
-    lblCurrentFile->setObjectName("lblCurrentFile");
-    lblCurrentFile->setGeometry(twipsRect(1920, 4800, 255, 135));
+    lblCurrentFile = placeControl<QLabel>(this, "lblCurrentFile", {1920, 4800, 255, 135});
     lblCurrentFile->hide();
 
     setTabOrder(TextDisplay, cmdSave);

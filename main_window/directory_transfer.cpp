@@ -4,13 +4,13 @@
 #include "main_window/transfer.h"
 #include "platform/app_icon.h"
 #include "platform/busy_work.h"
+#include "platform/controls.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/list_box.h"
 #include "platform/menu_keyboard.h"
 #include "platform/message_box.h"
-#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,25 +49,21 @@ void DirectoryTransfer::createControls()
     createListColumns();
 
     // Holds the base directory; it lies below the client area and is never seen.
-    txtThisPath = new QLineEdit("Text1", client);
-    txtThisPath->setObjectName("txtThisPath");
-    txtThisPath->setGeometry(twipsRect(2760, 5640, 615, 375));
+    txtThisPath = placeControl<QLineEdit>(client, "txtThisPath", {2760, 5640, 615, 375}, "Text1");
     txtThisPath->hide();
 }
 
 void DirectoryTransfer::createFilterRow()
 {
-    Label5 = addLabel("Label5", "File Extension To Transfer to All Files List or blank for all ",
-                      twipsRect(120, 120, 4215, 195));
-    txtExt = new QLineEdit(centralWidget());
-    txtExt->setObjectName("txtExt");
-    txtExt->setGeometry(twipsRect(4320, 120, 735, 285));
+    QWidget* client = centralWidget();
+    Label5 = placeControl<QLabel>(client, "Label5", {120, 120, 4215, 195},
+                                  "File Extension To Transfer to All Files List or blank for all ");
+    txtExt = placeControl<QLineEdit>(client, "txtExt", {4320, 120, 735, 285});
     txtExt->setAccessibleName(Label5->text().trimmed());
     Label5->setBuddy(txtExt);
-    ChkAddFiles =
-        addCheckBox("ChkAddFiles", "Do Not Add More Files", twipsRect(5400, 120, 1935, 195));
-    chkNoDirectories = addCheckBox("chkNoDirectories", "Do Not Include Directories",
-                                   twipsRect(7680, 120, 2175, 195));
+    ChkAddFiles = addCheckBox("ChkAddFiles", "Do Not Add More Files", {5400, 120, 1935, 195});
+    chkNoDirectories =
+        addCheckBox("chkNoDirectories", "Do Not Include Directories", {7680, 120, 2175, 195});
     // Captions are used as they stand; where the font in use needs more room
     // than the window was laid out for, the controls grow instead of cutting them.
     fitCaptionsInRow({Label5, txtExt, ChkAddFiles, chkNoDirectories});
@@ -76,20 +72,16 @@ void DirectoryTransfer::createFilterRow()
 void DirectoryTransfer::createListColumns()
 {
     QWidget* client = centralWidget();
-    Label2 = addLabel("Label2", "Directory Path", twipsRect(120, 480, 1335, 255));
-    Label3 = addLabel("Label3", "Selected Directory Files", twipsRect(3720, 480, 1815, 255));
-    Label1 = addLabel("Label1", "All Files List", twipsRect(7320, 480, 1095, 255));
+    Label2 = placeControl<QLabel>(client, "Label2", {120, 480, 1335, 255}, "Directory Path");
+    Label3 =
+        placeControl<QLabel>(client, "Label3", {3720, 480, 1815, 255}, "Selected Directory Files");
+    Label1 = placeControl<QLabel>(client, "Label1", {7320, 480, 1095, 255}, "All Files List");
 
-    Dir1 = new DirectoryTree(client);
-    Dir1->setObjectName("Dir1");
-    Dir1->setGeometry(twipsRect(120, 720, 3500, 4365));
-    File1 = new FileListBox(client);
-    File1->setObjectName("File1");
-    File1->setGeometry(twipsRect(3720, 720, 3500, 4380));
+    Dir1 = placeControl<DirectoryTree>(client, "Dir1", {120, 720, 3500, 4365});
+    File1 = placeControl<FileListBox>(client, "File1", {3720, 720, 3500, 4380});
     // The newest entries of a transfer stand first in view.
-    lstAllFiles = new ListBox(client, ListBox::ScrollRange::ToLastEntry);
-    lstAllFiles->setObjectName("lstAllFiles");
-    lstAllFiles->setGeometry(twipsRect(7320, 720, 3500, 4350));
+    lstAllFiles = placeControl<ListBox>(client, "lstAllFiles", {7320, 720, 3500, 4350},
+                                        ListBox::ScrollRange::ToLastEntry);
     for (auto [list, heading] :
          {std::pair<QWidget*, QLabel*>{Dir1, Label2}, {File1, Label3}, {lstAllFiles, Label1}}) {
         list->setAccessibleName(heading->text());
@@ -99,20 +91,10 @@ void DirectoryTransfer::createListColumns()
     fitCaptionsInRow({Label3});
 }
 
-QLabel* DirectoryTransfer::addLabel(const char* name, const QString& caption, const QRect& place)
-{
-    auto* label = new QLabel(caption, centralWidget());
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
 QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& caption,
-                                          const QRect& place)
+                                          const TwipsPlace& place)
 {
-    auto* box = new QCheckBox(caption, centralWidget());
-    box->setObjectName(name);
-    box->setGeometry(place);
+    auto* box = placeControl<QCheckBox>(centralWidget(), name, place, caption);
     box->setLayoutDirection(Qt::RightToLeft); // caption on the left of the box
     box->setAccessibleName(caption);
     return box;

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class SaveDialog;
+struct TwipsPlace;
 
 // The main window: browse the directory tree, transfer directories and their
 // file names into the All Files List, and save or clear that list.
@@ -34,8 +35,7 @@ private:
     void createListColumns();
     void createMenus();
     void setKeyboardOrder();
-    QLabel* addLabel(const char* name, const QString& caption, const QRect& place);
-    QCheckBox* addCheckBox(const char* name, const QString& caption, const QRect& place);
+    QCheckBox* addCheckBox(const char* name, const QString& caption, const TwipsPlace& place);
 
     void transferDirectory(const QString& directory);
     void saveAllFilesList();

@@ -37,6 +37,9 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // One column as wide as the widest shown row, scrolled sideways.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
+    // Always there, so that a page holds as many rows near the top as deep
+    // down: a bar that came with depth would make PageDown go less far.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QTimer* timer : {&openTimer, &expandedTimer}) {
         timer->setSingleShot(true);
         timer->setInterval(0);

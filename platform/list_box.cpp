@@ -30,7 +30,11 @@ private:
 
 } // namespace
 
-ListBox::ListBox(QWidget* parent, ScrollRange range)
+ListBox::ListBox(QWidget* parent)
+    : ListBox(ScrollRange::ToLastPage, parent)
+{}
+
+ListBox::ListBox(ScrollRange range, QWidget* parent)
     : QListView(parent)
     , range(range)
 {

@@ -14,7 +14,8 @@ public:
     // entry stands first in view, so that setTopIndex can put it there.
     enum class ScrollRange { ToLastPage, ToLastEntry };
 
-    explicit ListBox(QWidget* parent = nullptr, ScrollRange range = ScrollRange::ToLastPage);
+    explicit ListBox(QWidget* parent = nullptr);
+    explicit ListBox(ScrollRange range, QWidget* parent = nullptr);
 
     void addItem(const QString& entry);
     void addItems(const LineList& entries);

@@ -1,4 +1,5 @@
 #include "files/directory_reader.h"
+#include "files/file_names.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 #include "files/subdirectories.h"
@@ -25,57 +26,15 @@ private slots:
         QVERIFY(directory->isValid());
     }
 
-    void readDirectory_splitsFilesFromDirectories_andLeavesOutDotNames()
-    {
-        QDir root(directory->path());
-        for (const char* name : {"b.txt", "A.txt", ".hidden", "a.txt", "c"})
-            writeFile(root.filePath(name), "x");
-        for (const char* name : {"sub", ".dotdir", "Zdir"})
-            QVERIFY(root.mkdir(name));
-        QVERIFY(::symlink("sub", encodeBytes(root.filePath("link")).constData()) == 0);
-        QVERIFY(::symlink("nowhere", encodeBytes(root.filePath("broken")).constData()) == 0);
-
-        const DirectoryContents files = readDirectory(root.path(), DirectoryPart::Files);
-        QVERIFY(!files.failure);
-        QCOMPARE(files.files, (QStringList{"A.txt", "a.txt", "b.txt", "broken", "c"}));
-        QVERIFY(files.directories.isEmpty());
-        const DirectoryContents directories =
-            readDirectory(root.path(), DirectoryPart::Directories);
-        QVERIFY(!directories.failure);
-        QCOMPARE(directories.directories, (QStringList{"link", "sub", "Zdir"}));
-        QVERIFY(directories.files.isEmpty());
-    }
-
-    void readDirectory_keepsTheDotDirectoryOnTheWay()
-    {
-        QDir root(directory->path());
-        QVERIFY(root.mkdir(".config"));
-        QVERIFY(root.mkdir(".cache"));
-        const DirectoryContents contents =
-            readDirectory(root.path(), DirectoryPart::Directories, ".config");
-        QCOMPARE(contents.directories, QStringList{".config"});
-    }
-
-    void readDirectory_nameThatIsNotUtf8_roundTripsToTheSameFile()
-    {
-        const QByteArray rawName = "caf\xe9.txt";
-        writeRawFile(encodeBytes(directory->path()) + '/' + rawName, "content");
-        const DirectoryContents contents = readDirectory(directory->path(), DirectoryPart::Files);
-        QCOMPARE(contents.files.size(), 1);
-        QCOMPARE(encodeBytes(contents.files.first()), rawName);
-        QCOMPARE(readFile(joinPath(directory->path(), contents.files.first())),
-                 QByteArray("content"));
-    }
-
-    void readDirectory_removedDirectory_isUnreadableWithReason()
+    void readFileNames_ofARemovedDirectory_saysWhy()
     {
         const QString gone = directory->filePath("gone");
         QVERIFY(QDir().mkdir(gone));
         QVERIFY(QDir().rmdir(gone));
-        const DirectoryContents contents = readDirectory(gone, DirectoryPart::Files);
-        QVERIFY(contents.failure);
-        QVERIFY(contents.failure->isMissing());
-        QCOMPARE(failureMessage("The files", *contents.failure),
+        const FileResult<FileNames> read = readFileNames(gone);
+        QVERIFY(!read.ok());
+        QVERIFY(read.failure().isMissing());
+        QCOMPARE(failureMessage("The files", read.failure()),
                  QString("The files could not be listed in \"%1\": No such file or directory")
                      .arg(gone));
     }
@@ -97,13 +56,11 @@ private slots:
         QVERIFY(::chmod(encodeBytes(listOnly).constData(), 0644) == 0);
 
         const auto listed = [&] {
-            return readDirectory(listOnly, DirectoryPart::Files).files.join('|') + " / " +
-                   readDirectory(listOnly, DirectoryPart::Directories).directories.join('|') +
-                   " / " +
+            return readFileNames(listOnly).value().names.toStrings().join('|') + " / " +
                    readSubdirectories(OpenDirectory::at(listOnly), listOnly).names.join('|');
         };
-        QCOMPARE(listed(), QString("a.txt|dangling / sub|to-dir / sub|to-dir"));
-        const QString expectedAsNobody = "a.txt|dangling|to-dir / sub / sub";
+        QCOMPARE(listed(), QString("a.txt|dangling / sub|to-dir"));
+        const QString expectedAsNobody = "a.txt|dangling|to-dir / sub";
         const int status = runAsUnprivileged([&] { return listed() == expectedAsNobody ? 0 : 1; });
         ::chmod(encodeBytes(listOnly).constData(), 0755);
         QCOMPARE(status, 0);
@@ -198,7 +155,7 @@ private slots:
         QVERIFY(encodeBytes(deepest).size() > PATH_MAX);
 
         QCOMPARE(readSubdirectories(OpenDirectory::at(deepest), deepest).names, QStringList{"sub"});
-        QCOMPARE(readDirectory(deepest, DirectoryPart::Files).files, QStringList{"a.txt"});
+        QCOMPARE(readFileNames(deepest).value().names.toStrings(), QStringList{"a.txt"});
         removeChain(directory->path(), "level");
     }
 

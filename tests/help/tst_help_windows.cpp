@@ -3,7 +3,7 @@
 #include "main_window/directory_transfer.h"
 #include "platform/clickable_label.h"
 #include "platform/file_list_box.h"
-#include "platform/twips.h"
+#include "platform/controls.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_dialogs.h"

@@ -5,7 +5,7 @@
 #include "platform/busy_work.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
-#include "platform/twips.h"
+#include "platform/controls.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
@@ -311,7 +311,7 @@ private slots:
     void fileList_keepsAListingWhileItsDirectoryIsUnchanged_andReadsAChangedOne()
     {
         // Only a directory that has not changed for a while gives a reliable stamp.
-        QTest::qWait(int(reliableStampAgeNs / 1'000'000) + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(stampIsSettled(fileStamp(docs)), 3000);
         auto* files = control<FileListBox>("File1");
         QCOMPARE(files->setPath(docs), std::nullopt);
         QSignalSpy reread(files->model(), &QAbstractItemModel::modelReset);

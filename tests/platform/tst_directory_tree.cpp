@@ -59,6 +59,17 @@ private slots:
         }
     }
 
+    void start_inADotDirectory_showsTheWayThereButNoOtherDotDirectory()
+    {
+        const QString start = QDir(root->path()).filePath("home/.config/tool");
+        QVERIFY(QDir().mkpath(start));
+        QVERIFY(QDir().mkpath(QDir(root->path()).filePath("home/.cache")));
+        const auto tree = startTree(start);
+        QCOMPARE(tree->currentDirectory(), start);
+        QVERIFY(rowFor(*tree, QDir(root->path()).filePath("home/.config")).isValid());
+        QVERIFY(!rowFor(*tree, QDir(root->path()).filePath("home/.cache")).isValid());
+    }
+
     // Each key moves at depth exactly as near the top: the same keys from the
     // same place in two copies of one directory, one two levels below the
     // temporary directory and one twelve, end on the same row of each copy.

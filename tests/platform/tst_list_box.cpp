@@ -44,7 +44,7 @@ private slots:
     void setTopIndex_lastEntry_isTheFirstVisibleLine()
     {
         QFETCH(int, count);
-        ListBox box(nullptr, ListBox::ScrollRange::ToLastEntry);
+        ListBox box(ListBox::ScrollRange::ToLastEntry);
         box.resize(200, 150);
         QStringList entries;
         for (int i = 0; i < count; ++i)

@@ -1,4 +1,4 @@
-#include "platform/twips.h"
+#include "platform/controls.h"
 
 #include <QAbstractButton>
 #include <QLabel>
