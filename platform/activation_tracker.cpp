@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 ActivationTracker::ActivationTracker(QObject* parent)
     : QObject(parent)
 {
@@ -27,19 +29,46 @@ QWidget* ActivationTracker::activeWindow() const
 
 bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show)
-        enter(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Show) {
+        // The Show event comes before the window is on the screen. Activated
+        // once it is there, a message the activation shows stands over its
+        // window instead of over nothing.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+                if (window && window->isVisible())
+                    enter(window);
+            },
+            Qt::QueuedConnection);
+    }
     return false;
 }
 
 void ActivationTracker::focusWindowChanged(QWindow* focused)
 {
-    for (const Tracked& tracked : windows) {
-        if (focused && tracked.window && tracked.window->windowHandle() == focused) {
-            enter(tracked.window);
-            return;
-        }
+    if (!focused)
+        return; // the focus left the program, or is on its way between windows
+    QWidget* window = trackedWindow(focused);
+    const bool fromDialog = std::exchange(focusInDialog, window == nullptr);
+    if (!window)
+        return;
+    // Focus that comes straight from one of the program's message boxes or
+    // dialogs is the window system's choice, not the user's: the user is still
+    // working in the window that was active, so the focus goes back there.
+    if (fromDialog && lastActive && lastActive != window && lastActive->isVisible()) {
+        lastActive->activateWindow();
+        return;
     }
+    enter(window);
+}
+
+QWidget* ActivationTracker::trackedWindow(QWindow* handle) const
+{
+    for (const Tracked& tracked : windows) {
+        if (tracked.window && tracked.window->windowHandle() == handle)
+            return tracked.window;
+    }
+    return nullptr;
 }
 
 void ActivationTracker::enter(QWidget* window)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 QString messageBoxTitle(const QString& title)
 {
@@ -57,6 +58,12 @@ int QtMessageBox::show(const QString& prompt, int flags, const QString& title)
     box.setWindowTitle(messageBoxTitle(title));
     box.setText(displayedPrompt(prompt));
     box.setTextFormat(Qt::PlainText);
+    // Once the box has closed, the focus goes back to the window it was shown
+    // over: without a window manager nothing else gives it back.
+    const auto focusBack = qScopeGuard([&box] {
+        if (box.parentWidget() && box.parentWidget()->isVisible())
+            box.parentWidget()->activateWindow();
+    });
     if (flags & StopIcon)
         box.setIcon(QMessageBox::Critical);
     if (flags & SaveDiscardCancel) {

@@ -12,6 +12,10 @@
 #   xs_title "$main"; xs_wait_title "$main" REGEX; xs_close "$main"
 #   xs_wait_program_exit                 # sets XS_PROGRAM_STATUS
 #
+# To read message boxes and texts as a screen reader does, install
+# xs_accessibility_packages too and call xs_start_accessibility after
+# xs_start_x; then xs_accessible ARGUMENTS... runs x_accessible.py.
+#
 # Every wait polls with a deadline (XS_TIMEOUT seconds, 20 unless set) and
 # fails with a message naming what did not happen, instead of sleeping.
 # Needs bash 5 (EPOCHREALTIME).
@@ -23,6 +27,7 @@ XS_DIR=""         # private folder: X authority, logs, runtime folder
 XS_WM=""          # the window manager in use, or empty
 XS_XVFB_PID=""
 XS_WM_PID=""
+XS_BUS_PID=""
 XS_PROGRAM_PID=""
 XS_PROGRAM_STATUS="" # set by xs_wait_program_exit, read by the caller
 
@@ -87,6 +92,42 @@ xs_start_x()
     [ -z "${1:-}" ] || xs_start_wm "$1"
 }
 
+# What xs_start_accessibility and x_accessible.py need.
+xs_accessibility_packages=(dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi)
+
+# Starts a private session bus and the accessibility bus on it, and has the
+# programs started afterwards publish their windows there (Qt does so only
+# while a screen reader asks for it, unless told to always).
+xs_start_accessibility()
+{
+    env XDG_RUNTIME_DIR="$XS_DIR/runtime" dbus-daemon --session --nofork --nopidfile \
+        --print-address=3 3>"$XS_DIR/bus" >"$XS_DIR/bus.log" 2>&1 &
+    XS_BUS_PID=$!
+    xs_poll "the session bus (log: $XS_DIR/bus.log)" test -s "$XS_DIR/bus" || return 1
+    DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$XS_DIR/bus")"
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    # Qt looks for the accessibility bus at start-up and does not start it.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null
+}
+
+# xs_accessible ARGUMENTS...: what x_accessible.py reads from the program.
+xs_accessible()
+{
+    /usr/bin/python3 "$xs_here/x_accessible.py" "$XS_PROGRAM_PID" "$@" 2>/dev/null
+}
+
+# The active window: the window manager's choice, or without one the window
+# with the keyboard focus.
+xs_active_window()
+{
+    if [ -n "$XS_WM" ]; then
+        xdotool getactivewindow
+    else
+        xdotool getwindowfocus
+    fi
+}
+
 xs_start_wm()
 {
     case "$1" in
@@ -99,7 +140,15 @@ xs_start_wm()
     XS_WM_PID=$!
     XS_WM="$1"
     # An EWMH window manager announces the current desktop once it manages windows.
-    xs_poll "$1 to manage the display" xdotool get_desktop
+    xs_poll "$1 to manage the display" xdotool get_desktop || {
+        echo "$1 $(xs_process_state "$XS_WM_PID"); its log: $(cat "$XS_DIR/$1.log")" >&2
+        return 1
+    }
+}
+
+xs_process_state()
+{
+    if kill -0 "$1" 2>/dev/null; then echo "is running"; else echo "has ended"; fi
 }
 
 # xs_start_program FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER
@@ -248,10 +297,10 @@ xs_end_process()
 xs_stop_all()
 {
     local pid
-    for pid in "$XS_PROGRAM_PID" "$XS_WM_PID" "$XS_XVFB_PID"; do
+    for pid in "$XS_PROGRAM_PID" "$XS_WM_PID" "$XS_BUS_PID" "$XS_XVFB_PID"; do
         [ -z "$pid" ] || xs_end_process "$pid"
     done
-    XS_PROGRAM_PID="" XS_WM_PID="" XS_XVFB_PID="" XS_WM=""
+    XS_PROGRAM_PID="" XS_WM_PID="" XS_BUS_PID="" XS_XVFB_PID="" XS_WM=""
     [ -z "$XS_DIR" ] || rm -rf "$XS_DIR"
     XS_DIR=""
 }

@@ -1,9 +1,14 @@
 #include "platform/activation_tracker.h"
+#include "platform/message_box.h"
 #include "tests/support/windows.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 // Two tracked windows and a dialog that is not tracked, as the program has its
 // windows and its message boxes.
@@ -17,7 +22,12 @@ private slots:
         first.emplace();
         second.emplace();
         firstCount = secondCount = 0;
-        tracker->track(&*first, [this] { ++firstCount; });
+        firstOnScreenWhenActivated = false;
+        tracker->track(&*first, [this] {
+            ++firstCount;
+            firstOnScreenWhenActivated =
+                first->windowHandle() && first->windowHandle()->isVisible();
+        });
         tracker->track(&*second, [this] { ++secondCount; });
     }
 
@@ -33,6 +43,14 @@ private slots:
         QVERIFY(showAndActivate(&*first));
         QCOMPARE(firstCount, 1);
         QCOMPARE(secondCount, 0);
+    }
+
+    // A message shown by the activation then stands over its window, not over nothing.
+    void firstShowing_activatesOnceTheWindowIsOnTheScreen()
+    {
+        QVERIFY(showAndActivate(&*first));
+        QCOMPARE(firstCount, 1);
+        QVERIFY(firstOnScreenWhenActivated);
     }
 
     void returnFromAnotherTrackedWindow_activatesAgain()
@@ -56,12 +74,49 @@ private slots:
         QCOMPARE(firstCount, 1);
     }
 
+    // A window manager may give the focus to another of the program's windows
+    // when a message box closes; the user is still working in the window the
+    // box was shown over, so the focus goes back there and nothing reloads.
+    void dialogClosingFocusesAnotherTrackedWindow_returnsToTheActiveOne()
+    {
+        QVERIFY(showAndActivate(&*first));
+        QVERIFY(showAndActivate(&*second));
+        QDialog dialog;
+        QVERIFY(showAndActivate(&dialog));
+        dialog.close();
+        QList<QWindow*> focused;
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, &dialog,
+                [&focused](QWindow* window) { focused.append(window); });
+        first->activateWindow();
+        QTRY_VERIFY(focused.contains(first->windowHandle()));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), second->windowHandle());
+        QCOMPARE(firstCount, 1);
+        QCOMPARE(secondCount, 1);
+        QCOMPARE(tracker->activeWindow(), &*second);
+    }
+
+    // Where no window manager gives the focus back, the message box does.
+    void messageBoxClosing_givesTheFocusBackToItsWindow_andIsNoActivation()
+    {
+        QVERIFY(showAndActivate(&*first));
+        QtMessageBox messages;
+        messages.setParentWindow([this] { return tracker->activeWindow(); });
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [] { QApplication::activeModalWidget()->close(); });
+        closer.start(0);
+        messages.show("Message");
+        QTRY_COMPARE(QGuiApplication::focusWindow(), first->windowHandle());
+        QCOMPARE(firstCount, 1);
+    }
+
 private:
     std::optional<ActivationTracker> tracker;
     std::optional<QWidget> first;
     std::optional<QWidget> second;
     int firstCount = 0;
     int secondCount = 0;
+    bool firstOnScreenWhenActivated = false;
 };
 
 QTEST_MAIN(ActivationTrackerTest)

@@ -18,12 +18,15 @@
 
 int ModalMessageBox::show(const QString& prompt, int flags, const QString& title)
 {
-    QDialog dialog(QApplication::activeWindow());
+    QWidget* parent = QApplication::activeWindow();
+    QDialog dialog(parent);
     QTimer::singleShot(0, &dialog, [&dialog] {
         dialog.activateWindow();
         QTimer::singleShot(0, &dialog, &QDialog::accept);
     });
     dialog.exec();
+    if (parent && parent->isVisible())
+        parent->activateWindow(); // as QtMessageBox gives the focus back
     return ScriptedMessageBox::show(prompt, flags, title);
 }
 

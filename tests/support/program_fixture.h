@@ -13,7 +13,9 @@ class QPlainTextEdit;
 
 // Records like the scripted box, and also opens a real modal dialog that closes
 // itself at once, so focus leaves the window and comes back as it does for a
-// real message box.
+// real message box: to the window that was active when it opened, which during
+// an activation may be another of the program's windows, as a window manager
+// may choose.
 class ModalMessageBox : public ScriptedMessageBox {
 public:
     int show(const QString& prompt, int flags, const QString& title) override;
