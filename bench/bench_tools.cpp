@@ -29,7 +29,12 @@ qint64 statusField(const char* field)
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
+            return line.mid(static_cast<qsizetype>(qstrlen(field)))
+                       .trimmed()
+                       .split(' ')
+                       .first()
+                       .toLongLong() *
+                   1024;
     }
     return -1;
 }
@@ -52,10 +57,16 @@ void createFiles(const QByteArray& folder, int count)
     }
 }
 
+double secondsSince(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 double medianSeconds(int runs, const std::function<double()>& measure)
 {
     measure();
     std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i)
         samples.push_back(measure());
     std::sort(samples.begin(), samples.end());
@@ -74,7 +85,7 @@ double processSeconds(const QString& program, const QStringList& arguments,
     clock.start();
     process.start();
     process.waitForFinished(-1);
-    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double seconds = secondsSince(clock);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
     return seconds;

@@ -10,6 +10,11 @@
 // build tree: mixed prefixes, extensions and letter cases (a tenth end in txt).
 void createFiles(const QByteArray& folder, int count);
 
+class QElapsedTimer;
+
+// Seconds since the timer was started.
+double secondsSince(const QElapsedTimer& clock);
+
 // The median of runs measurements, after one untimed warm-up.
 double medianSeconds(int runs, const std::function<double()>& measure);
 

@@ -1,5 +1,6 @@
 #include "bench/bench_window.h"
 
+#include "bench/bench_tools.h"
 #include "platform/directory_tree.h"
 #include "platform/list_box.h"
 
@@ -33,7 +34,7 @@ public:
 
     void timerEvent(QTimerEvent*) override
     {
-        const double now = clock.nsecsElapsed() / 1e9;
+        const double now = secondsSince(clock);
         longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
         busyCursor = busyCursor || QApplication::overrideCursor() != nullptr;
@@ -41,7 +42,7 @@ public:
 
     Liveliness finish()
     {
-        longestGap = std::max(longestGap, clock.nsecsElapsed() / 1e9 - lastTick);
+        longestGap = std::max(longestGap, secondsSince(clock) - lastTick);
         return {longestGap, busyCursor};
     }
 
@@ -81,7 +82,7 @@ double BenchWindow::press()
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(control<DirectoryTree>("Dir1"), &press);
     window.repaint();
-    return clock.nsecsElapsed() / 1e9;
+    return secondsSince(clock);
 }
 
 double BenchWindow::click(const QString& folder, const QString& extension)
@@ -104,7 +105,7 @@ double BenchWindow::activation()
     clock.start();
     window.activate();
     window.repaint();
-    return clock.nsecsElapsed() / 1e9;
+    return secondsSince(clock);
 }
 
 double BenchWindow::save(const QString& path)
@@ -113,7 +114,7 @@ double BenchWindow::save(const QString& path)
     QElapsedTimer clock;
     clock.start();
     control<QAction>("mnuTransferDirectoryListing")->trigger();
-    return clock.nsecsElapsed() / 1e9;
+    return secondsSince(clock);
 }
 
 void BenchWindow::clear()

@@ -76,8 +76,8 @@ int memory(const QString& small, const QString& folder, qsizetype files)
         window.click(folder, "");
         window.clear();
     }
-    std::printf("%.1f %.3f\n", double(held) / double(files),
-                double(peakResidentBytes()) / double(peakAfterOne));
+    std::printf("%.1f %.3f\n", static_cast<double>(held) / static_cast<double>(files),
+                static_cast<double>(peakResidentBytes()) / static_cast<double>(peakAfterOne));
     return 0;
 }
 
@@ -108,7 +108,7 @@ Folders createFolders(const QString& root)
         QElapsedTimer clock;
         clock.start();
         createFiles(encodeBytes(folder), size);
-        std::printf("created %d files in %.1f s\n", size, clock.elapsed() / 1000.0);
+        std::printf("created %d files in %.1f s\n", size, secondsSince(clock));
         folders.large.append({size, folder});
     }
     // A listing is kept only for a directory that has not changed for a while.
@@ -118,7 +118,9 @@ Folders createFolders(const QString& root)
 
 void measureClicks(BenchWindow& window, const Folders& folders, int runs, const QString& floor)
 {
-    for (const auto& [size, folder] : folders.large) {
+    for (const auto& sized : folders.large) {
+        const int size = sized.first;
+        const QString& folder = sized.second;
         const double floorTime =
             medianSeconds(runs, [&] { return processSeconds(floor, {folder}); });
         for (const char* extension : {"", "txt"}) {

@@ -144,7 +144,8 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     while (const dirent* entry = entries.next()) {
         if (isDotName(*entry) || isDirectoryEntry(entries.handle(), *entry))
             continue;
-        files.names.append(QByteArrayView(entry->d_name, std::strlen(entry->d_name)));
+        files.names.append(
+            QByteArrayView(entry->d_name, static_cast<qsizetype>(std::strlen(entry->d_name))));
         if (progress && files.names.size() % progressStep == 0)
             progress->store(files.names.size(), std::memory_order_relaxed);
     }

@@ -47,7 +47,7 @@ public:
     {
         if (n == 0)
             return;
-        if (count + n > room)
+        if (count + n > room || !items)
             resizeStorage(std::max(count + n, room + room / 2));
         std::memcpy(items + count, from, static_cast<size_t>(n) * sizeof(T));
         count += n;

@@ -135,7 +135,7 @@ FileOutcome SafeWriter::open(const QString& filePath)
                                    resolved.throughLink);
         return failure;
     }
-    const FileOutcome prepared = prepareReplacement(target, resolved.exists);
+    FileOutcome prepared = prepareReplacement(target, resolved.exists);
     if (prepared && resolved.exists && isPermissionError(prepared->error)) {
         failure.reset();
         return openInPlace(target);
