@@ -11,10 +11,9 @@ bool needsFileNameQuestion(const QString& path)
 
 void saveAllFilesList(const LineList& entries, SaveDialog& dialog, MessageBox& messages)
 {
-    const SaveDialogSetup setup{.cancelError = true,
-                                .fileName = expectedListFileName,
-                                .filter = "*.txt |*.txt",
-                                .initDir = ""};
+    // Cancel ends the command at once: showSave returns no path.
+    const SaveDialogSetup setup{
+        .fileName = expectedListFileName, .filter = "*.txt |*.txt", .initDir = ""};
     const std::optional<QString> path = dialog.showSave(setup);
     if (!path)
         return;

@@ -102,8 +102,6 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
         return shownName(node->name);
     case Qt::ToolTipRole:
         return displayText(pathOf(node));
-    case PathRole:
-        return pathOf(node);
     default:
         return {};
     }

@@ -24,7 +24,6 @@ class DirectoryTreeModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    static constexpr int PathRole = Qt::UserRole + 1;
     // Tells which read directories are expanded in the view.
     using ShownTest = std::function<bool(const QModelIndex&)>;
 

@@ -13,8 +13,6 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
         return displayText(entries.text(index.row()));
-    if (role == Qt::EditRole)
-        return entries.text(index.row());
     return {};
 }
 

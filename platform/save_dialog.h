@@ -6,10 +6,9 @@
 
 // What the save dialog is set up with before it is shown.
 struct SaveDialogSetup {
-    bool cancelError = false; // Cancel is a failure the caller handles
-    QString fileName;         // the name offered
-    QString filter;           // "description|pattern" pairs joined by "|"
-    QString initDir;          // "" means the dialog's default directory
+    QString fileName; // the name offered
+    QString filter;   // "description|pattern" pairs joined by "|"
+    QString initDir;  // "" means the dialog's default directory
 };
 
 class SaveDialog {

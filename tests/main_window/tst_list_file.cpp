@@ -33,7 +33,6 @@ private slots:
         saveAllFilesList(lines({"x"}), *dialog, *messages);
         QCOMPARE(dialog->setups.size(), 1);
         const SaveDialogSetup& setup = dialog->setups.first();
-        QVERIFY(setup.cancelError);
         QCOMPARE(setup.fileName, QString("FileList.txt"));
         QCOMPARE(setup.filter, QString("*.txt |*.txt"));
         QCOMPARE(setup.initDir, QString(""));

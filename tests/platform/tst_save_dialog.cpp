@@ -144,8 +144,7 @@ private slots:
 private:
     static SaveDialogSetup setupIn(const QString& initialDirectory)
     {
-        return {.cancelError = true,
-                .fileName = expectedListFileName,
+        return {.fileName = expectedListFileName,
                 .filter = "*.txt |*.txt",
                 .initDir = initialDirectory};
     }
