@@ -108,6 +108,23 @@ double BenchWindow::activation()
     return secondsSince(clock);
 }
 
+int BenchWindow::holdEnter(const QString& folder, int presses)
+{
+    auto* tree = control<DirectoryTree>("Dir1");
+    tree->setPath(folder);
+    QApplication::processEvents();
+    const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+    const int before = model->listingsRead();
+    for (int i = 0; i < presses; ++i)
+        QApplication::postEvent(
+            tree, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", i > 0));
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return model->listingsRead() - before;
+}
+
 double BenchWindow::save(const QString& path)
 {
     dialogs.savePath = path;

@@ -35,6 +35,9 @@ public:
     // The steps run when the window becomes active again, until painted.
     double activation();
     double save(const QString& path);
+    // Enter held on the folder in the directory tree, presses times queued at
+    // once as key repeat queues them: how many directory listings it read.
+    int holdEnter(const QString& folder, int presses);
     void clear();
     qsizetype listCount() const;
 

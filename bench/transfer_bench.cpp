@@ -163,6 +163,14 @@ void measureActivation(BenchWindow& window, const Folders& folders, int runs)
                  "small folder " + seconds(small), "<= +0.100 s", large - small <= 0.1);
 }
 
+void measureKeyRepeat(BenchWindow& window, const Folders& folders)
+{
+    constexpr int presses = 30;
+    const int reads = window.holdEnter(folders.large.constLast().second, presses);
+    reportFigure(QString("listings read for %1 queued Enter presses").arg(presses),
+                 QString::number(reads), "", "<= 1", reads <= 1);
+}
+
 void measureSave(BenchWindow& window, const Folders& folders, const QString& root, int runs)
 {
     window.clear();
@@ -236,6 +244,7 @@ int main(int argc, char* argv[])
         measureClicks(window, folders, runs, floor);
         measureLiveliness(window, folders);
         measureActivation(window, folders, runs);
+        measureKeyRepeat(window, folders);
         measureSave(window, folders, root.path(), runs);
     }
     measureMemory(self, folders);

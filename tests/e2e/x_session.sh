@@ -30,6 +30,7 @@ XS_WM_PID=""
 XS_BUS_PID=""
 XS_PROGRAM_PID=""
 XS_PROGRAM_STATUS="" # set by xs_wait_program_exit, read by the caller
+XS_PROGRAM_COMMAND=() # the folder and command of the program last started
 
 xs_fail()
 {
@@ -157,6 +158,7 @@ xs_start_program()
 {
     local folder="$1"
     shift
+    XS_PROGRAM_COMMAND=("$folder" "$@")
     # Qt's X11 connection opens a D-Bus connection that libdbus never frees;
     # LeakSanitizer builds would otherwise fail at exit on that library's leak.
     local leaks="suppressions=$xs_here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -181,6 +183,19 @@ xs_find_windows()
 xs_wait_window()
 {
     xs_poll "a window titled /$1/" xs_has_window_or_ended "$1" || return 1
+    # Seldom, and only while other sessions start and stop beside this one,
+    # the program's first connection to a server that already answered
+    # xdotool is refused. That is the test machine, not the program: start it
+    # once more, and say so with what the X server's sockets looked like.
+    if xs_program_ended && grep -q "could not connect to display" "$XS_DIR/program.log" &&
+        [ -z "${XS_PROGRAM_RESTARTED:-}" ]; then
+        XS_PROGRAM_RESTARTED=1
+        echo "note: the program could not connect to $DISPLAY; starting it again" \
+            "(Xvfb alive: $(kill -0 "$XS_XVFB_PID" 2>/dev/null && echo yes || echo no);" \
+            "sockets: $(find /tmp/.X11-unix -mindepth 1 -printf '%f ' 2>/dev/null))" >&2
+        xs_start_program "${XS_PROGRAM_COMMAND[@]}"
+        xs_poll "a window titled /$1/" xs_has_window_or_ended "$1" || return 1
+    fi
     if xs_program_ended; then
         xs_fail "the program ended before showing a window titled /$1/: $(xs_program_log)"
         return 1
