@@ -30,7 +30,6 @@ XS_WM_PID=""
 XS_BUS_PID=""
 XS_PROGRAM_PID=""
 XS_PROGRAM_STATUS="" # set by xs_wait_program_exit, read by the caller
-XS_PROGRAM_COMMAND=() # the folder and command of the program last started
 
 xs_fail()
 {
@@ -70,27 +69,46 @@ xs_install_tools()
         "$xs_root/tools/install-deps.sh" xvfb xauth xdotool python3 "$@"
 }
 
-# xs_start_x [openbox]: starts Xvfb on a display it picks itself (-displayfd,
-# so parallel sessions never race for a number), with its own cookie, and
-# exports DISPLAY and XAUTHORITY for everything started afterwards.
+# xs_start_x [openbox]: starts Xvfb on a free display, with its own cookie,
+# and exports DISPLAY and XAUTHORITY for everything started afterwards.
+#
+# Sessions start their servers one at a time, under a lock, on a display no
+# other server holds: an X server that starts on a display number removes the
+# socket found there before it finds out that the number is taken, which cut
+# off the server already running on it (Xvfb -displayfd does so for every
+# number it tries). -noreset: by default the server resets whenever its last
+# client leaves, and refuses connections meanwhile, so the window manager or
+# the program, connecting just after xdotool left, found no display.
 xs_start_x()
 {
     XS_DIR="$(mktemp -d /tmp/zembrik-x.XXXXXX)"
     mkdir -m 700 "$XS_DIR/runtime"
-    local cookie
+    local cookie number started=""
     cookie="$(mcookie)"
-    # The server takes every cookie in its file, whatever display it is listed for.
     install -m 600 /dev/null "$XS_DIR/auth"
-    xauth -q -f "$XS_DIR/auth" add :0 . "$cookie"
-    Xvfb -displayfd 3 -auth "$XS_DIR/auth" -nolisten tcp -screen 0 1280x1024x24 \
-        3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
-    XS_XVFB_PID=$!
-    xs_poll "Xvfb to take a display (log: $XS_DIR/xvfb.log)" test -s "$XS_DIR/display" || return 1
-    DISPLAY=":$(cat "$XS_DIR/display")"
-    export DISPLAY XAUTHORITY="$XS_DIR/auth"
-    xauth -q add "$DISPLAY" . "$cookie"
-    xs_poll "the X server $DISPLAY to accept clients" xdotool getdisplaygeometry || return 1
+    exec {xs_start_lock}>>/tmp/zembrik-x-start.lock
+    flock "$xs_start_lock"
+    for number in $(seq 20 99); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        xauth -q -f "$XS_DIR/auth" add ":$number" . "$cookie"
+        Xvfb ":$number" -auth "$XS_DIR/auth" -nolisten tcp -noreset -screen 0 1280x1024x24 \
+            2>"$XS_DIR/xvfb.log" &
+        XS_XVFB_PID=$!
+        export DISPLAY=":$number" XAUTHORITY="$XS_DIR/auth"
+        xs_poll "the X server $DISPLAY to accept clients (log: $XS_DIR/xvfb.log)" \
+            xs_x_answers_or_ended && kill -0 "$XS_XVFB_PID" 2>/dev/null && started=1 && break
+        xs_end_process "$XS_XVFB_PID"
+        XS_XVFB_PID=""
+    done
+    flock -u "$xs_start_lock"
+    exec {xs_start_lock}>&-
+    [ -n "$started" ] || { xs_fail "no free X display: $(cat "$XS_DIR/xvfb.log")"; return 1; }
     [ -z "${1:-}" ] || xs_start_wm "$1"
+}
+
+xs_x_answers_or_ended()
+{
+    xdotool getdisplaygeometry >/dev/null 2>&1 || ! kill -0 "$XS_XVFB_PID" 2>/dev/null
 }
 
 # What xs_start_accessibility and x_accessible.py need.
@@ -158,7 +176,6 @@ xs_start_program()
 {
     local folder="$1"
     shift
-    XS_PROGRAM_COMMAND=("$folder" "$@")
     # Qt's X11 connection opens a D-Bus connection that libdbus never frees;
     # LeakSanitizer builds would otherwise fail at exit on that library's leak.
     local leaks="suppressions=$xs_here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -183,19 +200,6 @@ xs_find_windows()
 xs_wait_window()
 {
     xs_poll "a window titled /$1/" xs_has_window_or_ended "$1" || return 1
-    # Seldom, and only while other sessions start and stop beside this one,
-    # the program's first connection to a server that already answered
-    # xdotool is refused. That is the test machine, not the program: start it
-    # once more, and say so with what the X server's sockets looked like.
-    if xs_program_ended && grep -q "could not connect to display" "$XS_DIR/program.log" &&
-        [ -z "${XS_PROGRAM_RESTARTED:-}" ]; then
-        XS_PROGRAM_RESTARTED=1
-        echo "note: the program could not connect to $DISPLAY; starting it again" \
-            "(Xvfb alive: $(kill -0 "$XS_XVFB_PID" 2>/dev/null && echo yes || echo no);" \
-            "sockets: $(find /tmp/.X11-unix -mindepth 1 -printf '%f ' 2>/dev/null))" >&2
-        xs_start_program "${XS_PROGRAM_COMMAND[@]}"
-        xs_poll "a window titled /$1/" xs_has_window_or_ended "$1" || return 1
-    fi
     if xs_program_ended; then
         xs_fail "the program ended before showing a window titled /$1/: $(xs_program_log)"
         return 1
