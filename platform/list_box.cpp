@@ -132,6 +132,18 @@ void ListBox::refresh()
     viewport()->update();
 }
 
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    // The keyboard starts at the first entry in view, not at the first entry
+    // of the list, which may lie far above: the view then keeps its place.
+    if (!currentIndex().isValid()) {
+        const QModelIndex firstInView = indexAt(QPoint(0, 0));
+        if (firstInView.isValid())
+            selectionModel()->setCurrentIndex(firstInView, QItemSelectionModel::NoUpdate);
+    }
+    QListView::focusInEvent(event);
+}
+
 void ListBox::updateGeometries()
 {
     QListView::updateGeometries();

@@ -33,6 +33,7 @@ public:
 
 protected:
     void replaceAll(LineList entries);
+    void focusInEvent(QFocusEvent* event) override;
     void updateGeometries() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/list_box.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +90,28 @@ private slots:
         box.addItem("short");
         QApplication::processEvents();
         QCOMPARE(box.horizontalScrollBar()->maximum(), 0);
+    }
+
+    void keyboard_startsAtTheFirstEntryInView()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* box = new ListBox(ListBox::ScrollRange::ToLastEntry, &window);
+        box->setGeometry(0, 30, 200, 150);
+        QStringList entries;
+        for (int i = 0; i < 100; ++i)
+            entries.append(QString("entry %1").arg(i));
+        box->addItems(LineList::fromStrings(entries));
+        window.show();
+        before->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setTopIndex(99);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->currentIndex().row(), 99);
+        QCOMPARE(box->topIndex(), 99);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->currentIndex().row(), 98);
     }
 
     void display_showsUndecodableBytesAsReplacementGlyph_butKeepsTheEntry()
