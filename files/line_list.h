@@ -22,6 +22,8 @@ public:
     QStringList toStrings() const;
     // Bytes held by all lines together.
     qsizetype byteSize() const { return bytes.size(); }
+    // The bytes of all lines, one after another, with nothing between them.
+    QByteArrayView allBytes() const { return {bytes.data(), bytes.size()}; }
 
     void append(QByteArrayView line);
     void append(QStringView line);

@@ -10,7 +10,7 @@ constexpr qsizetype extensionLength = 3;
 
 bool holdsLineBreak(QByteArrayView text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
+    return text.indexOf('\n') >= 0 || text.indexOf('\r') >= 0;
 }
 
 bool isAscii(QByteArrayView bytes)
@@ -62,6 +62,12 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
         entries.lines.append(QByteArrayView(directoryLine));
     // Room for the most it can take, then no more than it took.
     entries.lines.reserve(fileNames.size() + 1, fileNames.byteSize() + directoryLine.size());
+    // Every name, none holding a line break: one copy of the whole list.
+    if (settings.extension.isEmpty() && !entries.directoryLeftOut &&
+        !holdsLineBreak(fileNames.allBytes())) {
+        entries.lines.append(fileNames);
+        return entries;
+    }
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         const QByteArrayView name = fileNames.at(i);
         if (!matcher.matches(name))

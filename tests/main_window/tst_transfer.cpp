@@ -54,12 +54,22 @@ private slots:
         QCOMPARE(leftOutMessage("/d", entries), QString());
     }
 
+    void chooseTransferEntries_leavesOutNamesWithLineBreaks_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("txt") << "txt" << QStringList{"/d", "a.txt"};
+        QTest::newRow("blank") << "" << QStringList{"/d", "a.txt", "b.doc"};
+    }
+
     void chooseTransferEntries_leavesOutNamesWithLineBreaks()
     {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, expected);
         const TransferEntries entries = chooseTransferEntries(
             "/d", LineList::fromStrings({"a.txt", "new\nline.txt", "cr\r.txt", "b.doc"}),
-            {true, "txt"});
-        QCOMPARE(entries.lines.toStrings(), (QStringList{"/d", "a.txt"}));
+            {true, extension});
+        QCOMPARE(entries.lines.toStrings(), expected);
         QCOMPARE(entries.namesWithLineBreaks, 2);
         QCOMPARE(leftOutMessage("/d", entries),
                  QString("2 file names were left out of the All Files List because they hold a "
