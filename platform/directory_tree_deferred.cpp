@@ -66,10 +66,11 @@ void DirectoryTreeModel::continueLinkScans()
     // Gone, or read again since: nothing to add.
     if (!done->directory.isValid() || nodeOf(done->directory)->stamp != done->stamp)
         return;
-    addNames(nodeOf(done->directory), done->scan.linkedDirectories());
+    extendChildren(nodeOf(done->directory), done->scan.linkedDirectories(), {});
 }
 
-void DirectoryTreeModel::addNames(Node* node, const QStringList& added)
+void DirectoryTreeModel::extendChildren(Node* node, const QStringList& nowListed,
+                                        const QStringList& stepsOnly)
 {
     QStringList names;
     QStringList unlisted;
@@ -78,10 +79,16 @@ void DirectoryTreeModel::addNames(Node* node, const QStringList& added)
         if (!child->listed)
             unlisted.append(child->name);
     }
-    for (const QString& name : added) {
+    for (const QString& name : nowListed) {
         if (!names.contains(name))
             names.append(name);
         unlisted.removeAll(name);
+    }
+    for (const QString& step : stepsOnly) {
+        if (!names.contains(step)) {
+            names.append(step);
+            unlisted.append(step);
+        }
     }
     sortForDisplay(names);
     reconcile(node, names, unlisted);

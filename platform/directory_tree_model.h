@@ -93,7 +93,8 @@ private:
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
     void noteRead(Node* node, const SubdirectoryListing& listing);
-    void addNames(Node* node, const QStringList& added);
+    // Keeps every child; names now listed count as listed, steps only as kept.
+    void extendChildren(Node* node, const QStringList& nowListed, const QStringList& stepsOnly);
 
     // Reading a large directory that can hold links to directories only.
     struct LinkScan;

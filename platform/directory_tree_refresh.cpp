@@ -85,21 +85,7 @@ void DirectoryTreeModel::bringUpToDate(Node* node, const OpenDirectory& director
     if (std::all_of(wanted.begin(), wanted.end(),
                     [&](const QString& step) { return childNamed(node, step); }))
         return;
-    QStringList names;
-    QStringList unlisted;
-    for (const auto& child : node->children) {
-        names.append(child->name);
-        if (!child->listed)
-            unlisted.append(child->name);
-    }
-    for (const QString& step : keptSteps(node, directory)) {
-        if (!childNamed(node, step)) {
-            names.append(step);
-            unlisted.append(step);
-        }
-    }
-    sortForDisplay(names);
-    reconcile(node, names, unlisted);
+    extendChildren(node, {}, keptSteps(node, directory));
 }
 
 void DirectoryTreeModel::revalidate(Node* node, const OpenDirectory& directory)
