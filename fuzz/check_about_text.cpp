@@ -69,47 +69,75 @@ QString checkShownLine(const QString& shown, const QString& line)
     return {};
 }
 
-// The displayed prompt, whatever the text: no CR, at most the lines that fit
-// and one that tells how many more there are, none longer than fits.
+// The displayed prompt, whatever the text: no CR, at most the rows that fit
+// and one that tells how many more lines there are, none wider than fits.
 QString checkPromptBounds(const QString& shown)
 {
     if (shown.contains('\r'))
         return "the displayed prompt holds CR";
     if (hasLoneSurrogate(shown))
         return "the displayed prompt holds a lone surrogate";
-    QStringList lines = shown.split('\n');
+    QStringList rows = shown.split('\n');
     if (shown.endsWith('\n'))
-        lines.removeLast();
-    if (lines.size() > mostPromptLinesShown + 1)
-        return QString("the displayed prompt has %1 lines").arg(lines.size());
-    if (lines.size() == mostPromptLinesShown + 1 && !lines.last().endsWith("not shown)"))
-        return "a displayed prompt of too many lines does not say how many are hidden";
-    for (const QString& line : lines) {
-        if (line.size() > mostPromptLineLength + 1)
-            return QString("a displayed line is %1 units long").arg(line.size());
+        rows.removeLast();
+    if (rows.size() > mostPromptLinesShown + 1)
+        return QString("the displayed prompt has %1 rows").arg(rows.size());
+    if (rows.size() == mostPromptLinesShown + 1 && !rows.last().endsWith("not shown)"))
+        return "a displayed prompt of too many rows does not say how many lines are hidden";
+    for (const QString& row : rows) {
+        if (row.size() > mostPromptLineLength)
+            return QString("a displayed row is %1 units long").arg(row.size());
     }
     return {};
 }
 
-// Where no version line holds a CR, each is shown as a line of its own.
+bool splitsCharacter(const QString& text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() &&
+           text[at].isLowSurrogate();
+}
+
+// A line as its rows show it: whole, or its first and last units around an
+// ellipsis, never cutting a character of two units.
+QString shownLine(const QString& line)
+{
+    const QString whole = displayText(line);
+    if (line.size() <= mostPromptLineUnits)
+        return whole;
+    qsizetype head = mostPromptLineUnits / 2;
+    head -= splitsCharacter(line, head) ? 1 : 0;
+    qsizetype tail = line.size() - (mostPromptLineUnits - 1 - mostPromptLineUnits / 2);
+    tail += splitsCharacter(line, tail) ? 1 : 0;
+    return whole.left(head) + QChar(0x2026) + whole.mid(tail);
+}
+
+// Where no version line holds a CR, the rows are the lines in order, each
+// wrapped, as many whole lines as fit, then how many more there are.
 QString checkPromptLines(const QString& shown, const QStringList& textLines)
 {
     if (textLines.isEmpty())
         return shown.isEmpty() ? QString() : QString("an empty text is shown as something");
-    QStringList lines = shown.split('\n');
-    lines.removeLast(); // the break after the last line, or the count of hidden ones
-    const qsizetype hidden = textLines.size() - mostPromptLinesShown;
+    QStringList rows = shown.split('\n');
+    rows.removeLast(); // the break after the last line, or the count of hidden ones
+    qsizetype row = 0;
+    qsizetype linesShown = 0;
+    for (; linesShown < textLines.size() && row < rows.size(); ++linesShown) {
+        const QString expected = shownLine(textLines[linesShown]);
+        QString inRows = rows[row++];
+        while (inRows.size() < expected.size() && row < rows.size())
+            inRows += rows[row++];
+        if (inRows != expected)
+            return QString("displayed line %1 is not its text in rows").arg(linesShown);
+    }
+    const qsizetype hidden = textLines.size() - linesShown;
     if (hidden > 0) {
         const QString count =
             QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines");
         if (!shown.endsWith('\n' + count))
             return "the displayed prompt does not say how many lines are hidden";
-    }
-    if (lines.size() != std::min<qsizetype>(textLines.size(), mostPromptLinesShown))
-        return QString("%1 lines shown of %2").arg(lines.size()).arg(textLines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (QString failed = checkShownLine(lines[i], textLines[i]); !failed.isEmpty())
-            return QString("displayed line %1: %2").arg(i).arg(failed);
+        if (rows.size() + displayedPrompt(textLines[linesShown]).count('\n') + 1 <=
+            mostPromptLinesShown)
+            return "a line that fits is not shown";
     }
     return {};
 }

@@ -13,37 +13,82 @@ QString messageBoxTitle(const QString& title)
 
 namespace {
 
+constexpr QChar ellipsis(0x2026);
+
+// A cut at unit `at` would halve a character of two UTF-16 units, which would
+// then show as a replacement glyph.
+bool splitsCharacter(const QString& line, qsizetype at)
+{
+    return at > 0 && at < line.size() && line[at - 1].isHighSurrogate() &&
+           line[at].isLowSurrogate();
+}
+
+qsizetype cutBefore(const QString& line, qsizetype at)
+{
+    return splitsCharacter(line, at) ? at - 1 : at;
+}
+
 QString shortened(const QString& line)
 {
     if (line.size() <= mostPromptLineLength)
         return line;
-    // A character of two UTF-16 units is kept or cut whole: half of it would
-    // show as a replacement glyph.
-    qsizetype kept = mostPromptLineLength;
-    if (line[kept - 1].isHighSurrogate() && line[kept].isLowSurrogate())
-        --kept;
-    return line.left(kept) + QChar(0x2026);
+    return line.left(cutBefore(line, mostPromptLineLength)) + ellipsis;
+}
+
+// An overlong line keeps its start and its end, where a message names what
+// failed and why, and loses its middle.
+QString middleLeftOut(const QString& line)
+{
+    if (line.size() <= mostPromptLineUnits)
+        return line;
+    const qsizetype head = cutBefore(line, mostPromptLineUnits / 2);
+    qsizetype tailStart = line.size() - (mostPromptLineUnits - 1 - mostPromptLineUnits / 2);
+    tailStart += splitsCharacter(line, tailStart) ? 1 : 0;
+    return line.left(head) + ellipsis + line.mid(tailStart);
+}
+
+// The rows a line is shown in: at most mostPromptLineLength units each,
+// broken after a space in a row's second half where there is one.
+QStringList rowsOf(const QString& line)
+{
+    QStringList rows;
+    qsizetype from = 0;
+    while (line.size() - from > mostPromptLineLength) {
+        qsizetype end = cutBefore(line, from + mostPromptLineLength);
+        const qsizetype space = line.lastIndexOf(' ', end - 1);
+        if (space >= from + mostPromptLineLength / 2)
+            end = space + 1;
+        rows.append(line.mid(from, end - from));
+        from = end;
+    }
+    rows.append(line.mid(from));
+    return rows;
 }
 
 } // namespace
 
 QString displayedPrompt(const QString& prompt)
 {
-    QString shown = prompt;
-    shown.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
-    const bool endsWithBreak = shown.endsWith('\n');
+    QString text = prompt;
+    text.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
+    const bool endsWithBreak = text.endsWith('\n');
     if (endsWithBreak)
-        shown.chop(1);
-    QStringList lines = shown.split('\n');
-    const qsizetype hidden = lines.size() - mostPromptLinesShown;
-    if (hidden > 0) {
-        lines.resize(mostPromptLinesShown);
-        lines.append(
-            QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
+        text.chop(1);
+    const QStringList lines = text.split('\n');
+    QStringList rows;
+    qsizetype linesShown = 0;
+    for (const QString& line : lines) {
+        const QStringList lineRows = rowsOf(middleLeftOut(line));
+        if (rows.size() + lineRows.size() > mostPromptLinesShown)
+            break;
+        rows += lineRows;
+        ++linesShown;
     }
-    for (QString& line : lines)
-        line = shortened(line);
-    return displayText(lines.join('\n') + (endsWithBreak && hidden <= 0 ? "\n" : ""));
+    const qsizetype hidden = lines.size() - linesShown;
+    if (hidden > 0)
+        rows.append(
+            QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
+    return displayText(rows.join('\n') + (endsWithBreak && hidden == 0 ? "\n" : ""));
 }
 
 QString displayedTitle(const QString& title)

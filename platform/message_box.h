@@ -30,12 +30,15 @@ QString messageBoxTitle(const QString& title);
 // How much of a prompt a message box shows, so that it always fits on the screen.
 constexpr int mostPromptLinesShown = 20;
 constexpr int mostPromptLineLength = 160;
+constexpr int mostPromptLineUnits = 480;
 
 // The prompt as it is shown: LF CR, CR LF and a lone CR each break the line
-// once; a prompt of more lines than fit shows its first lines and how many
-// more there are, and an overlong line is cut short with an ellipsis.
+// once. A line longer than a row is wrapped, after a space where it can; a
+// line longer than mostPromptLineUnits shows its start and end with an
+// ellipsis between. A prompt of more rows than fit shows its first whole
+// lines and how many more there are.
 QString displayedPrompt(const QString& prompt);
-// A title cut short the same way.
+// A title, which has one row: cut short with an ellipsis.
 QString displayedTitle(const QString& title);
 
 // Shows QMessageBox, application-modal, over the window that parentWindow names

@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(messageBoxTitle("File List data transfer"), QString("File List data transfer"));
     }
 
-    void displayedPrompt_breaksEachLineOnce_data()
+    void displayedPrompt_showsLinesInRowsThatFit_data()
     {
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("shown");
@@ -57,17 +57,41 @@ private slots:
         QTest::newRow("more lines than fit")
             << many.join("\n\r")
             << QStringList(many.mid(0, 20)).join('\n') + "\n(80 more lines not shown)";
-        QTest::newRow("overlong line") << QString(1000, 'x') << QString(160, 'x') + QChar(0x2026);
+        QTest::newRow("overlong line is wrapped")
+            << QString(300, 'x') << QString(160, 'x') + '\n' + QString(140, 'x');
+        QTest::newRow("wrapped after a space") << QString(100, 'a') + ' ' + QString(100, 'b')
+                                               << QString(100, 'a') + " \n" + QString(100, 'b');
         const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units
-        QTest::newRow("a character across the cut is left out whole")
-            << QString(159, 'x') + face + "y" << QString(159, 'x') + QChar(0x2026);
+        QTest::newRow("a character across a row's end goes whole to the next row")
+            << QString(159, 'x') + face + "y" << QString(159, 'x') + '\n' + face + "y";
+        const QStringList wide(20, QString(300, 'w'));
+        QTest::newRow("whole lines only, as many as fit in rows")
+            << wide.join('\n')
+            << QStringList(10, QString(160, 'w') + '\n' + QString(140, 'w')).join('\n') +
+                   "\n(10 more lines not shown)";
     }
 
-    void displayedPrompt_breaksEachLineOnce()
+    void displayedPrompt_showsLinesInRowsThatFit()
     {
         QFETCH(QString, prompt);
         QFETCH(QString, shown);
         QCOMPARE(displayedPrompt(prompt), shown);
+    }
+
+    // A failure message says what failed at its start and why at its end.
+    void displayedPrompt_keepsTheStartAndEndOfAnOverlongLine()
+    {
+        const QString start = "The help text could not be read from \"";
+        const QString end = "\": it is a named pipe, not a regular file";
+        const QString shown = displayedPrompt(start + QString(5000, 'd') + end + "\nSecond line");
+        const QStringList rows = shown.split('\n');
+        QVERIFY(shown.startsWith(start));
+        QVERIFY(rows.size() <= mostPromptLinesShown);
+        QCOMPARE(rows.last(), QString("Second line"));
+        QVERIFY(rows.at(rows.size() - 2).endsWith(end));
+        QCOMPARE(shown.count(QChar(0x2026)), 1);
+        for (const QString& row : rows)
+            QVERIFY(row.size() <= mostPromptLineLength);
     }
 
     void dialogNameFilters_pairsDescriptionWithPattern()
