@@ -2,11 +2,15 @@
 
 #include "files/name_codec.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +113,46 @@ bool isPermissionError(int error)
     return error == EACCES || error == EPERM;
 }
 
+// A file mounted over a name (a bind mount) cannot be renamed over.
+bool isMountRoot(const QByteArray& file)
+{
+    struct statx info {};
+    return ::statx(AT_FDCWD, file.constData(), 0, STATX_BASIC_STATS, &info) == 0 &&
+           (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+           (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+// A new file would split the names of a file with several (hard links), or
+// could not take the place of a mounted one: such files are written in place.
+bool needsWritingInPlace(const QByteArray& file, const struct stat& info)
+{
+    return info.st_nlink > 1 || isMountRoot(file);
+}
+
+// Extended attributes (access control lists among them) go with the content
+// to the new file; false where one cannot be copied.
+bool copyExtendedAttributes(const QByteArray& from, int to)
+{
+    const ssize_t listSize = ::listxattr(from.constData(), nullptr, 0);
+    if (listSize <= 0)
+        return listSize == 0 || errno == ENOTSUP;
+    QByteArray names(listSize, '\0');
+    const ssize_t listed = ::listxattr(from.constData(), names.data(), names.size());
+    if (listed < 0)
+        return false;
+    for (const QByteArray& name : names.first(listed).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        QByteArray value(std::max<ssize_t>(size, 0), '\0');
+        if (size < 0 ||
+            ::getxattr(from.constData(), name.constData(), value.data(), value.size()) != size ||
+            ::fsetxattr(to, name.constData(), value.constData(), value.size(), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SafeWriter::~SafeWriter()
@@ -134,6 +178,13 @@ FileOutcome SafeWriter::open(const QString& filePath)
         failure = wrongKindFailure(path, FileAction::Write, fileKindOf(resolved.info.st_mode),
                                    resolved.throughLink);
         return failure;
+    }
+    if (resolved.exists) {
+        // As opening it for writing would: a read-only file stays as it is.
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(errno);
+        if (needsWritingInPlace(target, resolved.info))
+            return openInPlace(target);
     }
     FileOutcome prepared = prepareReplacement(target, resolved.exists);
     if (prepared && resolved.exists && isPermissionError(prepared->error)) {
@@ -162,6 +213,11 @@ FileOutcome SafeWriter::prepareReplacement(const QByteArray& file, bool targetEx
         }
         if (::fchmod(descriptor, earlier.st_mode & 07777) != 0)
             return fail(errno);
+        if (!copyExtendedAttributes(file, descriptor)) {
+            // What the new file cannot carry stays with the file written in place.
+            discard();
+            return fail(EPERM);
+        }
     } else if (::fchmod(descriptor, 0666 & ~processUmask()) != 0) {
         return fail(errno);
     }

@@ -14,7 +14,11 @@
 //   socket), or a link to one, is refused; it is never opened, so it cannot
 //   block, and never replaced.
 // - A link to a regular file stays a link: the file it points to is replaced.
-// - An existing file keeps its mode, and its owner where the process may set it.
+// - A file the user may not write is refused, as opening it for writing would.
+// - An existing file keeps its mode, its extended attributes, and its owner
+//   where the process may set it.
+// - A file with several names (hard links) or mounted over its name is written
+//   in place, so that it stays one file.
 // - Where no file can be made beside a target that may be written (a folder
 //   the user may not write, or a file owned by someone else), the target is
 //   written in place; should that write fail, the earlier content is put back

@@ -7,8 +7,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +178,60 @@ private slots:
         });
         QCOMPARE(status, 0);
         QCOMPARE(readFile(target), QByteArray("earlier\r\n"));
+    }
+
+    void readOnlyFile_isRefused_evenWhereItsFolderMayBeWritten()
+    {
+        writeFile(target, "kept\r\n");
+        QVERIFY(::chown(bytesOf(directory->path()).constData(), unprivilegedUser,
+                        unprivilegedUser) == 0);
+        QVERIFY(::chown(bytesOf(target).constData(), unprivilegedUser, unprivilegedUser) == 0);
+        QVERIFY(::chmod(bytesOf(target).constData(), 0444) == 0);
+        const int status = runAsUnprivileged([&] {
+            const FileOutcome failed = writeFileContent(target, "new\r\n");
+            return failed && failed->error == EACCES ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(target), QByteArray("kept\r\n"));
+        QCOMPARE(statOf(target).st_mode & 07777, mode_t(0444));
+    }
+
+    void fileWithSeveralNames_isWrittenInPlace_soEveryNameGetsTheContent()
+    {
+        writeFile(target, "earlier content\r\n");
+        const QString other = directory->filePath("other name.txt");
+        QVERIFY(::link(bytesOf(target).constData(), bytesOf(other).constData()) == 0);
+        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QCOMPARE(readFile(other), QByteArray("new\r\n"));
+        QCOMPARE(statOf(target).st_ino, statOf(other).st_ino);
+    }
+
+    void extendedAttributes_stayWithTheFile()
+    {
+        writeFile(target, "earlier\r\n");
+        const QByteArray note = "kept";
+        if (::setxattr(bytesOf(target).constData(), "user.note", note.constData(), note.size(),
+                       0) != 0)
+            QSKIP("this file system keeps no user attributes");
+        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QByteArray value(16, '\0');
+        const ssize_t size =
+            ::getxattr(bytesOf(target).constData(), "user.note", value.data(), value.size());
+        QCOMPARE(value.first(std::max<ssize_t>(size, 0)), note);
+    }
+
+    void fileMountedOverItsName_isWrittenInPlace()
+    {
+        const QString source = directory->filePath("mounted.txt");
+        writeFile(source, "earlier\r\n");
+        writeFile(target, "hidden\r\n");
+        if (::mount(bytesOf(source).constData(), bytesOf(target).constData(), nullptr, MS_BIND,
+                    nullptr) != 0)
+            QSKIP("no bind mounts here");
+        const FileOutcome failed = writeFileContent(target, "new\r\n");
+        ::umount2(bytesOf(target).constData(), MNT_DETACH);
+        QVERIFY(!failed);
+        QCOMPARE(readFile(source), QByteArray("new\r\n"));
     }
 
     void theProgramSurvivesAFileSizeLimit()
