@@ -2,7 +2,9 @@
 
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "platform/busy_work.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -20,6 +22,26 @@ QString startMessageFor(const StartDirectory& start)
     return QString("The directory the program was started in, \"%1\", no longer exists. "
                    "The directory list starts at its nearest existing ancestor, \"%2\".")
         .arg(displayText(start.removedDirectory), displayText(start.path));
+}
+
+bool isEnterKey(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool isInputAfterOpen(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        return !isEnterKey(event);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -45,7 +67,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
         timer->setInterval(0);
     }
 
-    connect(&openTimer, &QTimer::timeout, this, [this] { moveTo(pendingOpen); });
+    connect(&openTimer, &QTimer::timeout, this, [this] { openPending(); });
     connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
     connect(this, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { emit directoryClicked(directories.pathOf(index)); });
@@ -163,9 +185,26 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
 void DirectoryTree::openLater(const QModelIndex& index)
 {
     // A held key queues presses faster than a large directory opens: only the
-    // last one queued is acted on.
+    // last one queued is acted on. Any other input waits until it is open.
     pendingOpen = directories.pathOf(index);
+    if (!openTimer.isActive())
+        qApp->installEventFilter(this);
     openTimer.start();
+}
+
+void DirectoryTree::openPending()
+{
+    openTimer.stop();
+    qApp->removeEventFilter(this);
+    moveTo(pendingOpen);
+}
+
+bool DirectoryTree::eventFilter(QObject* watched, QEvent* event)
+{
+    // Input held back while work runs is seen again once it is handed over.
+    if (openTimer.isActive() && !busy::active() && isInputAfterOpen(event))
+        openPending();
+    return QTreeView::eventFilter(watched, event);
 }
 
 QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -42,6 +42,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -57,6 +58,7 @@ private:
     void moveTo(const QString& directory);
     void refreshInPlace();
     void openLater(const QModelIndex& index);
+    void openPending();
     void revealPath(const QModelIndex& index);
     bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);

@@ -307,6 +307,14 @@ private slots:
         QTRY_COMPARE(tree.path(), start + "/dir30");
         QVERIFY(tree.isExpanded(tree.currentIndex()));
         QCOMPARE(model->listingsRead(), listings + 1);
+
+        // A key queued after Enter acts on the folder Enter opened.
+        tree.setCurrentIndex(rowFor(tree, start + "/dir31"));
+        postKey(tree, Qt::Key_Return, 1);
+        postKey(tree, Qt::Key_Down, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(tree.path(), start + "/dir31");
+        QCOMPARE(tree.currentDirectory(), start + "/dir31/sub");
     }
 
 private:
