@@ -19,6 +19,19 @@ bool isAscii(QByteArrayView bytes)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The last characters of a text, where a character of two UTF-16 units counts
+// as one, as does each undecodable byte.
+QStringView lastCharacters(const QString& text, qsizetype count)
+{
+    qsizetype start = text.size();
+    for (; count > 0 && start > 0; --count) {
+        --start;
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+    }
+    return QStringView(text).sliced(start);
+}
+
 // The extension as bytes, when comparing bytes gives the same answer as
 // comparing characters: a name's last bytes that are ASCII are its last
 // characters, one each.
@@ -36,7 +49,7 @@ struct ExtensionMatcher {
         const QByteArrayView tail = name.last(std::min(name.size(), extensionLength));
         if (byBytes && isAscii(tail))
             return tail == QByteArrayView(bytes);
-        return decodeBytes(name).right(extensionLength) == extension;
+        return lastCharacters(decodeBytes(name), extensionLength) == extension;
     }
 
     QString extension;
@@ -45,11 +58,6 @@ struct ExtensionMatcher {
 };
 
 } // namespace
-
-bool matchesExtension(QByteArrayView fileName, const QString& extension)
-{
-    return ExtensionMatcher(extension).matches(fileName);
-}
 
 TransferEntries chooseTransferEntries(const QString& directory, const LineList& fileNames,
                                       const TransferSettings& settings)

@@ -24,13 +24,11 @@ struct TransferEntries {
     qsizetype namesLeftOutWithDirectory = 0;
 };
 
-// A name matches when its last three characters equal the extension exactly; a
-// name of three characters or fewer is compared whole. A blank extension
-// matches every name.
-bool matchesExtension(QByteArrayView fileName, const QString& extension);
-
 // The directory's own line (unless left out), then its matching file names in
-// the order given.
+// the order given. A name matches when its last three characters equal the
+// extension exactly (a character of two UTF-16 units, or an undecodable byte,
+// counts as one); a name of three characters or fewer is compared whole. A
+// blank extension matches every name.
 TransferEntries chooseTransferEntries(const QString& directory, const LineList& fileNames,
                                       const TransferSettings& settings);
 
