@@ -139,3 +139,11 @@ QString displayText(const QString& text)
     }
     return shown;
 }
+
+QString displayTextInRow(const QString& text)
+{
+    QString shown = displayText(text);
+    if (shown.contains('\n') || shown.contains('\r'))
+        shown.replace('\n', QChar(lineFeedSymbol)).replace('\r', QChar(carriageReturnSymbol));
+    return shown;
+}

@@ -13,3 +13,8 @@ QByteArray encodeBytes(QStringView text);
 
 // The text as it should be shown: each undecodable byte as U+FFFD.
 QString displayText(const QString& text);
+// The same in one row of a list, where a line break (LF or CR) in a name would
+// cut the name off or vanish: shown as the symbol for it (U+2424, U+240D).
+QString displayTextInRow(const QString& text);
+constexpr char16_t lineFeedSymbol = 0x2424;
+constexpr char16_t carriageReturnSymbol = 0x240D;

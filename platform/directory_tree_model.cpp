@@ -99,20 +99,12 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return shownName(node->name);
+        return displayTextInRow(node->name);
     case Qt::ToolTipRole:
         return displayText(pathOf(node));
     default:
         return {};
     }
-}
-
-QString DirectoryTreeModel::shownName(const QString& name)
-{
-    QString shown = displayText(name);
-    if (shown.contains('\n') || shown.contains('\r'))
-        shown.replace('\n', QChar(0x2424)).replace('\r', QChar(0x240D));
-    return shown;
 }
 
 QString DirectoryTreeModel::pathOf(const QModelIndex& index) const

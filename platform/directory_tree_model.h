@@ -39,10 +39,6 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // A name as a row shows it: a byte that is not UTF-8 as U+FFFD, a line
-    // break as a symbol, since it would cut the row in two.
-    static QString shownName(const QString& name);
-
     QString pathOf(const QModelIndex& index) const;
     // How many steps below the root ("/" is 0).
     int depthOf(const QModelIndex& index) const;

@@ -1,6 +1,7 @@
 // DirectoryTree: the column as wide as its widest shown row, the current row
 // kept in view sideways, and expand marks checked for the rows painted.
 
+#include "files/name_codec.h"
 #include "platform/directory_tree.h"
 
 #include <QEvent>
@@ -155,7 +156,7 @@ int DirectoryTree::textWidth(const QString& name)
     // A hundred thousand names are measured by adding up cached advances; only
     // names beyond ASCII are laid out by the font.
     if (!isAscii(name) || name.contains('\n') || name.contains('\r'))
-        return fontMetrics().horizontalAdvance(DirectoryTreeModel::shownName(name));
+        return fontMetrics().horizontalAdvance(displayTextInRow(name));
     if (asciiAdvances[0] == 0) {
         const QFontMetrics metrics = fontMetrics();
         for (int code = 0; code < 128; ++code)

@@ -9,6 +9,8 @@ LineWidths::LineWidths(const QFont& font)
 {
     for (int c = 0; c < 128; ++c)
         advances[c] = metrics.horizontalAdvance(QChar(c));
+    advances['\n'] = metrics.horizontalAdvance(QChar(lineFeedSymbol));
+    advances['\r'] = metrics.horizontalAdvance(QChar(carriageReturnSymbol));
 }
 
 qreal LineWidths::width(QByteArrayView line) const
@@ -17,7 +19,7 @@ qreal LineWidths::width(QByteArrayView line) const
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80)
-            return metrics.horizontalAdvance(displayText(decodeBytes(line)));
+            return metrics.horizontalAdvance(displayTextInRow(decodeBytes(line)));
         sum += advances[byte];
     }
     return sum;

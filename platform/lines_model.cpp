@@ -12,7 +12,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= entries.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-        return displayText(entries.text(index.row()));
+        return displayTextInRow(entries.text(index.row()));
     return {};
 }
 

@@ -114,13 +114,28 @@ private slots:
         QCOMPARE(box->currentIndex().row(), 98);
     }
 
-    void display_showsUndecodableBytesAsReplacementGlyph_butKeepsTheEntry()
+    void display_showsWhatWouldNotShow_butKeepsTheEntry_data()
     {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("undecodable byte")
+            << QString("caf") + QChar(0xDCE9) << QString("caf") + QChar(0xFFFD);
+        // A line break would cut the row off; a CR would vanish.
+        QTest::newRow("line feed")
+            << "new\nline.txt" << QString("new") + QChar(0x2424) + "line.txt";
+        QTest::newRow("carriage return")
+            << "cr\rname.txt" << QString("cr") + QChar(0x240D) + "name.txt";
+    }
+
+    void display_showsWhatWouldNotShow_butKeepsTheEntry()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, shown);
         ListBox box;
-        const QString raw = QString("caf") + QChar(0xDCE9);
         box.addItem(raw);
         QCOMPARE(box.list(0), raw);
-        QCOMPARE(box.model()->index(0, 0).data().toString(), QString("caf") + QChar(0xFFFD));
+        QCOMPARE(box.model()->index(0, 0).data().toString(), shown);
+        QCOMPARE(box.model()->index(0, 0).data(Qt::ToolTipRole).toString(), shown);
     }
 };
 
