@@ -92,6 +92,9 @@ void ZembrikHelpEdit::load(const QString& path)
     else if (!loadRefused)
         showLines(loaded.lines);
     TextDisplay->document()->setModified(false);
+    // Clearing the text announces a change even where it leaves the document
+    // unmodified, and then nothing announces its end.
+    showCaption(false);
     if (loadRefused)
         messages.show(loaded.problem);
 }

@@ -167,6 +167,27 @@ private slots:
         QCOMPARE(program->caption(), saved);
     }
 
+    void caption_afterLoadingNoText_saysNothingIsUnsaved_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("one empty line") << QByteArray("\r\n") << true;
+    }
+
+    void caption_afterLoadingNoText_saysNothingIsUnsaved()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        if (exists)
+            writeFile(helpPath, content);
+        else
+            QVERIFY(QFile::remove(helpPath));
+        QVERIFY(program->openEditor());
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath);
+    }
+
     void endingTheProgramWithUnsavedEdits_asks_data()
     {
         QTest::addColumn<int>("answer");
