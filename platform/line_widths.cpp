@@ -1,6 +1,7 @@
 #include "platform/line_widths.h"
 
 #include "files/name_codec.h"
+#include "platform/lines_model.h"
 
 #include <cmath>
 
@@ -15,11 +16,13 @@ LineWidths::LineWidths(const QFont& font)
 
 qreal LineWidths::width(QByteArrayView line) const
 {
+    if (line.size() > longestShownEntry)
+        return metrics.horizontalAdvance(shownEntry(line));
     qreal sum = 0;
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80)
-            return metrics.horizontalAdvance(displayTextInRow(decodeBytes(line)));
+            return metrics.horizontalAdvance(shownEntry(line));
         sum += advances[byte];
     }
     return sum;

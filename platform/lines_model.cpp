@@ -2,6 +2,17 @@
 
 #include "files/name_codec.h"
 
+QString shownEntry(QByteArrayView line)
+{
+    if (line.size() <= longestShownEntry)
+        return displayTextInRow(decodeBytes(line));
+    // Cut before a character, not inside one.
+    qsizetype cut = longestShownEntry;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return displayTextInRow(decodeBytes(line.first(cut))) + QChar(0x2026);
+}
+
 int LinesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(entries.size());
@@ -12,7 +23,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= entries.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-        return displayTextInRow(entries.text(index.row()));
+        return shownEntry(entries.at(index.row()));
     return {};
 }
 

@@ -7,6 +7,13 @@
 // A list of text lines for a list view. Appending a batch is one row insertion,
 // so a million lines cost one layout, not a million; a line is decoded only
 // when its row is shown.
+// An entry as its row shows it: decoded, a line break as its symbol, and no
+// more than its first longestShownEntry bytes, then an ellipsis. Laying out a
+// longer line each time its row is painted would freeze the window, and no
+// screen shows more of it.
+constexpr qsizetype longestShownEntry = 32 * 1024;
+QString shownEntry(QByteArrayView line);
+
 class LinesModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -127,6 +127,21 @@ private slots:
             << "cr\rname.txt" << QString("cr") + QChar(0x240D) + "name.txt";
     }
 
+    // A line of megabytes would be laid out whole each time its row is painted.
+    void display_ofAnOverlongEntry_endsWithAnEllipsis_butTheEntryIsWhole()
+    {
+        const QString tail = QString::fromUtf8("\xc3\xa9") + QString(100000, 'z');
+        const QString entry = QString(longestShownEntry - 1, 'a') + tail;
+        ListBox box;
+        box.addItem(entry);
+        QCOMPARE(box.list(0), entry);
+        const QString shown = box.model()->index(0, 0).data().toString();
+        QCOMPARE(shown, QString(longestShownEntry - 1, 'a') + QChar(0x2026));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.horizontalScrollBar()->maximum() > 0);
+    }
+
     void display_showsWhatWouldNotShow_butKeepsTheEntry()
     {
         QFETCH(QString, raw);
