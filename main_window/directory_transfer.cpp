@@ -150,6 +150,10 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     txtExt->update();
     if (failed) {
         messages.show(failureMessage("The files", *failed));
+        // A directory that went away leaves the tree; its nearest existing
+        // ancestor becomes current.
+        if (failed->error == ENOENT || failed->error == ENOTDIR)
+            Dir1->setPath(QString());
         return;
     }
     if (ChkAddFiles->checkState() != Qt::Unchecked)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -265,6 +266,13 @@ private slots:
         QVERIFY(messages->shown.first().prompt.contains(gone));
         QVERIFY(messages->shown.first().prompt.contains("No such file"));
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+        // Known to be gone, it leaves the tree.
+        const auto* tree = control<DirectoryTree>("Dir1");
+        QCOMPARE(tree->currentDirectory(), start);
+        QVERIFY(!tree->model()
+                     ->match(tree->model()->index(0, 0), Qt::ToolTipRole, gone, 1,
+                             Qt::MatchExactly | Qt::MatchRecursive)
+                     .size());
     }
 
     void transfer_namesWithLineBreaks_areLeftOutWithOneMessage()
@@ -494,7 +502,8 @@ private:
         tree->expand(index.parent());
         tree->scrollTo(index);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));
-        QCOMPARE(tree->currentDirectory(), path);
+        if (QFileInfo::exists(path)) // one that is gone leaves the tree
+            QCOMPARE(tree->currentDirectory(), path);
     }
 
     QString originalDirectory;
