@@ -17,13 +17,13 @@ constexpr QChar ellipsis(0x2026);
 
 // A cut at unit `at` would halve a character of two UTF-16 units, which would
 // then show as a replacement glyph.
-bool splitsCharacter(const QString& line, qsizetype at)
+bool splitsCharacter(QStringView line, qsizetype at)
 {
     return at > 0 && at < line.size() && line[at - 1].isHighSurrogate() &&
            line[at].isLowSurrogate();
 }
 
-qsizetype cutBefore(const QString& line, qsizetype at)
+qsizetype cutBefore(QStringView line, qsizetype at)
 {
     return splitsCharacter(line, at) ? at - 1 : at;
 }
@@ -37,14 +37,14 @@ QString shortened(const QString& line)
 
 // An overlong line keeps its start and its end, where a message names what
 // failed and why, and loses its middle.
-QString middleLeftOut(const QString& line)
+QString middleLeftOut(QStringView line)
 {
     if (line.size() <= mostPromptLineUnits)
-        return line;
+        return line.toString();
     const qsizetype head = cutBefore(line, mostPromptLineUnits / 2);
     qsizetype tailStart = line.size() - (mostPromptLineUnits - 1 - mostPromptLineUnits / 2);
     tailStart += splitsCharacter(line, tailStart) ? 1 : 0;
-    return line.left(head) + ellipsis + line.mid(tailStart);
+    return line.first(head).toString() + ellipsis + line.sliced(tailStart).toString();
 }
 
 // The rows a line is shown in: at most mostPromptLineLength units each,
@@ -65,29 +65,52 @@ QStringList rowsOf(const QString& line)
     return rows;
 }
 
+bool isBreak(QChar c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The line that starts at `at`, which moves past it and its end: LF CR, CR LF,
+// a lone LF and a lone CR each end one line.
+QStringView nextLine(QStringView text, qsizetype& at)
+{
+    qsizetype end = at;
+    while (end < text.size() && !isBreak(text[end]))
+        ++end;
+    const QStringView line = text.sliced(at, end - at);
+    at = end;
+    if (at < text.size()) {
+        const QChar first = text[at++];
+        if (at < text.size() && isBreak(text[at]) && text[at] != first)
+            ++at;
+    }
+    return line;
+}
+
 } // namespace
 
 QString displayedPrompt(const QString& prompt)
 {
-    QString text = prompt;
-    text.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
-    const bool endsWithBreak = text.endsWith('\n');
-    if (endsWithBreak)
-        text.chop(1);
-    const QStringList lines = text.split('\n');
+    // In one pass, however long the prompt: lines past the rows that fit are
+    // only counted.
     QStringList rows;
-    qsizetype linesShown = 0;
-    for (const QString& line : lines) {
-        const QStringList lineRows = rowsOf(middleLeftOut(line));
-        if (rows.size() + lineRows.size() > mostPromptLinesShown)
-            break;
-        rows += lineRows;
-        ++linesShown;
-    }
-    const qsizetype hidden = lines.size() - linesShown;
+    qsizetype hidden = 0;
+    qsizetype at = 0;
+    do {
+        const QStringView line = nextLine(prompt, at);
+        if (hidden == 0) {
+            const QStringList lineRows = rowsOf(middleLeftOut(line));
+            if (rows.size() + lineRows.size() <= mostPromptLinesShown) {
+                rows += lineRows;
+                continue;
+            }
+        }
+        ++hidden;
+    } while (at < prompt.size());
     if (hidden > 0)
         rows.append(
             QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
+    const bool endsWithBreak = !prompt.isEmpty() && isBreak(prompt.back());
     return displayText(rows.join('\n') + (endsWithBreak && hidden == 0 ? "\n" : ""));
 }
 
