@@ -83,14 +83,17 @@ QString changedOnDiskQuestion(const QString& path)
         .arg(path);
 }
 
-QString dropEditsQuestion(const QString& editedPath, const QString& newPath)
+QString dropEditsQuestion(const QString& editedPath, const QString& newPath, bool newExists)
 {
-    const QString what = editedPath == newPath
-                             ? QString("\"%1\" was changed on disk").arg(newPath)
-                             : QString("the help text is now \"%1\"").arg(newPath);
-    return QString("The editor holds changes to \"%1\" that were not saved, and %2.\n\n"
-                   "Drop the changes and load \"%3\"?")
-        .arg(editedPath, what, newPath);
+    const QString unsaved =
+        QString("The editor holds changes to \"%1\" that were not saved, and ").arg(editedPath);
+    if (editedPath != newPath)
+        return unsaved + QString("the help text is now \"%1\".\n\nDrop the changes and load "
+                                 "\"%1\"?")
+                             .arg(newPath);
+    if (!newExists)
+        return unsaved + "it was removed from disk.\n\nDrop the changes?";
+    return unsaved + "it was changed on disk.\n\nDrop the changes and load it again?";
 }
 
 QString tooLargeToReopenQuestion(const QString& path, qint64 size)

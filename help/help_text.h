@@ -41,6 +41,7 @@ QString editorCaptionEdited(const QString& path);
 // The questions the editor asks before it writes what the user may not mean to write.
 QString notLoadedQuestion(const QString& path);
 QString changedOnDiskQuestion(const QString& path);
-QString dropEditsQuestion(const QString& editedPath, const QString& newPath);
+// newExists: whether the file at newPath is there now.
+QString dropEditsQuestion(const QString& editedPath, const QString& newPath, bool newExists);
 QString tooLargeToReopenQuestion(const QString& path, qint64 size);
 QString unsavedOnExitQuestion(const QString& path);

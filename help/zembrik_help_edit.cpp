@@ -72,7 +72,7 @@ void ZembrikHelpEdit::activate()
         return;
     if (declinedReload && declinedReload->path == path && declinedReload->stamp == now)
         return;
-    if (ask(dropEditsQuestion(currentPath(), path)))
+    if (ask(dropEditsQuestion(currentPath(), path, now.exists)))
         load(path);
     else
         declinedReload = DeclinedReload{path, now};

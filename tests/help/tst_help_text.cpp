@@ -64,6 +64,14 @@ private slots:
         }
     }
 
+    void dropEditsQuestion_saysWhatHappenedToTheFile()
+    {
+        QVERIFY(dropEditsQuestion("/a/h.txt", "/b/h.txt", true)
+                    .contains("the help text is now \"/b/h.txt\""));
+        QVERIFY(dropEditsQuestion("/a/h.txt", "/a/h.txt", true).contains("it was changed on disk"));
+        QVERIFY(dropEditsQuestion("/a/h.txt", "/a/h.txt", false).contains("it was removed"));
+    }
+
     void captions_nameTheFileAndTheTimeOfSaving()
     {
         QCOMPARE(editorCaptionLoaded("/b/DirectoryListHelp.txt"),
