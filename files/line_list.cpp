@@ -13,12 +13,6 @@ LineList LineList::fromStrings(const QStringList& lines)
     return list;
 }
 
-QByteArrayView LineList::at(qsizetype index) const
-{
-    const qsizetype begin = index == 0 ? 0 : ends[index - 1];
-    return QByteArrayView(bytes.data() + begin, ends[index] - begin);
-}
-
 QString LineList::text(qsizetype index) const
 {
     return decodeBytes(at(index));

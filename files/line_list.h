@@ -17,7 +17,11 @@ public:
 
     qsizetype size() const { return ends.size(); }
     bool isEmpty() const { return ends.size() == 0; }
-    QByteArrayView at(qsizetype index) const;
+    QByteArrayView at(qsizetype index) const
+    {
+        const qsizetype begin = index == 0 ? 0 : ends[index - 1];
+        return {bytes.data() + begin, ends[index] - begin};
+    }
     QString text(qsizetype index) const;
     QStringList toStrings() const;
     // Bytes held by all lines together.

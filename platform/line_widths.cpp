@@ -9,23 +9,25 @@ LineWidths::LineWidths(const QFont& font)
     : metrics(font)
 {
     for (int c = 0; c < 128; ++c)
-        advances[c] = metrics.horizontalAdvance(QChar(c));
-    advances['\n'] = metrics.horizontalAdvance(QChar(lineFeedSymbol));
-    advances['\r'] = metrics.horizontalAdvance(QChar(carriageReturnSymbol));
+        advances[c] = qRound(metrics.horizontalAdvance(QChar(c)) * unitsPerPixel);
+    advances['\n'] = qRound(metrics.horizontalAdvance(QChar(lineFeedSymbol)) * unitsPerPixel);
+    advances['\r'] = qRound(metrics.horizontalAdvance(QChar(carriageReturnSymbol)) * unitsPerPixel);
 }
 
 qreal LineWidths::width(QByteArrayView line) const
 {
     if (line.size() > longestShownEntry)
         return metrics.horizontalAdvance(shownEntry(line));
-    qreal sum = 0;
+    qint64 sum = 0;
+    unsigned char seen = 0;
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80)
-            return metrics.horizontalAdvance(shownEntry(line));
-        sum += advances[byte];
+        seen |= byte;
+        sum += advances[byte & 0x7f];
     }
-    return sum;
+    if (seen >= 0x80)
+        return metrics.horizontalAdvance(shownEntry(line));
+    return static_cast<qreal>(sum) / unitsPerPixel;
 }
 
 int LineWidths::widest(const LineList& lines) const

@@ -19,6 +19,10 @@ public:
     int widest(const LineList& lines) const;
 
 private:
+    // Advances in 1/64 of a pixel: whole numbers add up without a chain of
+    // floating-point additions, which would take most of the time.
+    static constexpr int unitsPerPixel = 64;
+
     QFontMetricsF metrics;
-    std::array<qreal, 128> advances{};
+    std::array<qint32, 128> advances{};
 };

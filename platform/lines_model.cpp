@@ -18,6 +18,14 @@ int LinesModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(entries.size());
 }
 
+QModelIndex LinesModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // Without asking rowCount() and columnCount() again for each row.
+    if (row < 0 || row >= entries.size() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant LinesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= entries.size())
