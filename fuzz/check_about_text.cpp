@@ -101,7 +101,7 @@ bool splitsCharacter(const QString& text, qsizetype at)
 // ellipsis, never cutting a character of two units.
 QString shownLine(const QString& line)
 {
-    const QString whole = displayText(line);
+    QString whole = displayText(line);
     if (line.size() <= mostPromptLineUnits)
         return whole;
     qsizetype head = mostPromptLineUnits / 2;

@@ -11,7 +11,7 @@
 // more than its first longestShownEntry bytes, then an ellipsis. Laying out a
 // longer line each time its row is painted would freeze the window, and no
 // screen shows more of it.
-constexpr qsizetype longestShownEntry = 32 * 1024;
+constexpr qsizetype longestShownEntry = 32768; // 32 KiB
 QString shownEntry(QByteArrayView line);
 
 class LinesModel : public QAbstractListModel {
