@@ -4,6 +4,7 @@
 #include "main_window/directory_transfer.h"
 #include "platform/accessibility.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
     installAccessibility();
+    setLineBreakSymbols(drawableLineBreakSymbols({designFont(), fixedPitchFont()}));
     QtMessageBox messages;
     QtSaveDialog saveDialog("Save All Files List");
     SystemClock clock;

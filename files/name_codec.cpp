@@ -140,10 +140,27 @@ QString displayText(const QString& text)
     return shown;
 }
 
+namespace {
+
+LineBreakSymbols chosenLineBreakSymbols;
+
+} // namespace
+
+LineBreakSymbols lineBreakSymbols()
+{
+    return chosenLineBreakSymbols;
+}
+
+void setLineBreakSymbols(LineBreakSymbols symbols)
+{
+    chosenLineBreakSymbols = symbols;
+}
+
 QString displayTextInRow(const QString& text)
 {
     QString shown = displayText(text);
     if (shown.contains('\n') || shown.contains('\r'))
-        shown.replace('\n', QChar(lineFeedSymbol)).replace('\r', QChar(carriageReturnSymbol));
+        shown.replace('\n', chosenLineBreakSymbols.lineFeed)
+            .replace('\r', chosenLineBreakSymbols.carriageReturn);
     return shown;
 }

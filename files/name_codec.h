@@ -14,7 +14,15 @@ QByteArray encodeBytes(QStringView text);
 // The text as it should be shown: each undecodable byte as U+FFFD.
 QString displayText(const QString& text);
 // The same in one row of a list, where a line break (LF or CR) in a name would
-// cut the name off or vanish: shown as the symbol for it (U+2424, U+240D).
+// cut the name off or vanish: shown as a symbol for it.
 QString displayTextInRow(const QString& text);
-constexpr char16_t lineFeedSymbol = 0x2424;
-constexpr char16_t carriageReturnSymbol = 0x240D;
+
+// The symbols for a line break in a row: the symbols for LF and CR (U+2424,
+// U+240D) unless the program chose others that its fonts can draw, once at
+// start-up.
+struct LineBreakSymbols {
+    QChar lineFeed{0x2424};
+    QChar carriageReturn{0x240D};
+};
+LineBreakSymbols lineBreakSymbols();
+void setLineBreakSymbols(LineBreakSymbols symbols);

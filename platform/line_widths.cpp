@@ -10,8 +10,9 @@ LineWidths::LineWidths(const QFont& font)
 {
     for (int c = 0; c < 128; ++c)
         advances[c] = qRound(metrics.horizontalAdvance(QChar(c)) * unitsPerPixel);
-    advances['\n'] = qRound(metrics.horizontalAdvance(QChar(lineFeedSymbol)) * unitsPerPixel);
-    advances['\r'] = qRound(metrics.horizontalAdvance(QChar(carriageReturnSymbol)) * unitsPerPixel);
+    const LineBreakSymbols symbols = lineBreakSymbols();
+    advances['\n'] = qRound(metrics.horizontalAdvance(symbols.lineFeed) * unitsPerPixel);
+    advances['\r'] = qRound(metrics.horizontalAdvance(symbols.carriageReturn) * unitsPerPixel);
 }
 
 qreal LineWidths::width(QByteArrayView line) const

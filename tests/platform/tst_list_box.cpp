@@ -1,3 +1,4 @@
+#include "platform/fonts.h"
 #include "platform/list_box.h"
 
 #include <QApplication>
@@ -140,6 +141,26 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(box.horizontalScrollBar()->maximum() > 0);
+    }
+
+    // Where the fonts lack the symbols for LF and CR, a box drawn for each would
+    // make the two look alike.
+    void lineBreakSymbols_areOnesTheFontsDraw()
+    {
+        const QFont font = designFont();
+        QVERIFY(drawsCharacter(font, 'a'));
+        QVERIFY(!drawsCharacter(font, QChar(0xFFFE)));
+        const LineBreakSymbols chosen = drawableLineBreakSymbols({font, fixedPitchFont()});
+        QVERIFY(chosen.lineFeed != chosen.carriageReturn);
+        QVERIFY(drawsCharacter(font, chosen.lineFeed));
+        QVERIFY(drawsCharacter(fixedPitchFont(), chosen.carriageReturn));
+
+        setLineBreakSymbols(chosen);
+        ListBox box;
+        box.addItem("new\nline");
+        const QString shown = box.model()->index(0, 0).data().toString();
+        setLineBreakSymbols({});
+        QCOMPARE(shown, QString("new") + chosen.lineFeed + "line");
     }
 
     void display_showsWhatWouldNotShow_butKeepsTheEntry()
