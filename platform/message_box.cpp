@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
+
+#include <algorithm>
 
 QString messageBoxTitle(const QString& title)
 {
@@ -47,21 +50,34 @@ QString middleLeftOut(QStringView line)
     return line.first(head).toString() + ellipsis + line.sliced(tailStart).toString();
 }
 
-// The rows a line is shown in: at most mostPromptLineLength units each,
-// broken after a space in a row's second half where there is one.
-QStringList rowsOf(const QString& line)
+// The rows a line is shown in: each at most mostPromptLineLength units and as
+// wide as fits, broken after a space in a row's second half where there is one.
+QStringList rowsOf(const QString& line, const RowFits& fits)
 {
+    const auto fitsWhole = [&fits](QStringView row) {
+        return row.size() <= mostPromptLineLength && (!fits || fits(row));
+    };
     QStringList rows;
     qsizetype from = 0;
-    while (line.size() - from > mostPromptLineLength) {
-        qsizetype end = cutBefore(line, from + mostPromptLineLength);
+    while (from < line.size() && !fitsWhole(QStringView(line).sliced(from))) {
+        // The longest start that fits, and never less than one character.
+        qsizetype fitting = 1;
+        qsizetype tooLong = std::min(line.size() - from, qsizetype(mostPromptLineLength) + 1);
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = (fitting + tooLong) / 2;
+            (fitsWhole(QStringView(line).sliced(from, middle)) ? fitting : tooLong) = middle;
+        }
+        qsizetype end = cutBefore(line, from + fitting);
+        if (end == from)
+            end = from + 2; // a character of two units, whole
         const qsizetype space = line.lastIndexOf(' ', end - 1);
-        if (space >= from + mostPromptLineLength / 2)
+        if (space >= from + fitting / 2)
             end = space + 1;
         rows.append(line.mid(from, end - from));
         from = end;
     }
-    rows.append(line.mid(from));
+    if (from < line.size() || rows.isEmpty())
+        rows.append(line.mid(from));
     return rows;
 }
 
@@ -89,7 +105,7 @@ QStringView nextLine(QStringView text, qsizetype& at)
 
 } // namespace
 
-QString displayedPrompt(const QString& prompt)
+QString displayedPrompt(const QString& prompt, const RowFits& fits)
 {
     // In one pass, however long the prompt: lines past the rows that fit are
     // only counted.
@@ -99,7 +115,7 @@ QString displayedPrompt(const QString& prompt)
     do {
         const QStringView line = nextLine(prompt, at);
         if (hidden == 0) {
-            const QStringList lineRows = rowsOf(middleLeftOut(line));
+            const QStringList lineRows = rowsOf(middleLeftOut(line), fits);
             if (rows.size() + lineRows.size() <= mostPromptLinesShown) {
                 rows += lineRows;
                 continue;
@@ -124,7 +140,15 @@ int QtMessageBox::show(const QString& prompt, int flags, const QString& title)
     QWidget* parent = parentWindow ? parentWindow() : nullptr;
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(messageBoxTitle(title));
-    box.setText(displayedPrompt(prompt));
+    // Rows no wider than the box lets its text be, less its icon and margins,
+    // so that the box never cuts a row off on the right.
+    const QScreen* screen = box.screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int boxWidth = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    const QFontMetrics metrics = box.fontMetrics();
+    box.setText(displayedPrompt(prompt, [&metrics, boxWidth](QStringView row) {
+        return metrics.horizontalAdvance(row.toString()) <= boxWidth - 160;
+    }));
     box.setTextFormat(Qt::PlainText);
     // Once the box has closed, the focus goes back to the window it was shown
     // over: without a window manager nothing else gives it back.

@@ -37,7 +37,10 @@ constexpr int mostPromptLineUnits = 480;
 // line longer than mostPromptLineUnits shows its start and end with an
 // ellipsis between. A prompt of more rows than fit shows its first whole
 // lines and how many more there are.
-QString displayedPrompt(const QString& prompt);
+// fits tells whether a row is narrow enough for the box; without it, rows are
+// only held to mostPromptLineLength units.
+using RowFits = std::function<bool(QStringView row)>;
+QString displayedPrompt(const QString& prompt, const RowFits& fits = {});
 // A title, which has one row: cut short with an ellipsis.
 QString displayedTitle(const QString& title);
 

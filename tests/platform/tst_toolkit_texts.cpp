@@ -94,6 +94,17 @@ private slots:
             QVERIFY(row.size() <= mostPromptLineLength);
     }
 
+    // The box measures rows by the width of their text, not their length.
+    void displayedPrompt_breaksRowsWhereTheyStopFitting()
+    {
+        const auto tenUnits = [](QStringView row) { return row.size() <= 10; };
+        QCOMPARE(displayedPrompt(QString(25, 'W'), tenUnits),
+                 QString(10, 'W') + '\n' + QString(10, 'W') + '\n' + QString(5, 'W'));
+        QCOMPARE(displayedPrompt("one two three four", tenUnits), QString("one two \nthree four"));
+        const auto nothingFits = [](QStringView) { return false; };
+        QCOMPARE(displayedPrompt("abc", nothingFits), QString("a\nb\nc"));
+    }
+
     void dialogNameFilters_pairsDescriptionWithPattern()
     {
         QCOMPARE(dialogNameFilters("*.txt |*.txt"), QString("*.txt  (*.txt)"));
