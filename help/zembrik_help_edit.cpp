@@ -38,6 +38,8 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     TextDisplay->setAccessibleName("Help text");
     connect(TextDisplay->document(), &QTextDocument::modificationChanged, this,
             &ZembrikHelpEdit::showCaption);
+    connect(TextDisplay->document(), &QTextDocument::contentsChanged, this,
+            &ZembrikHelpEdit::noticeTextBackToUnmodified);
 
     cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, "Save");
     connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
@@ -91,10 +93,9 @@ void ZembrikHelpEdit::load(const QString& path)
         showLines({}); // nothing of another file stays to be saved over this one
     else if (!loadRefused)
         showLines(loaded.lines);
-    TextDisplay->document()->setModified(false);
     // Clearing the text announces a change even where it leaves the document
-    // unmodified, and then nothing announces its end.
-    showCaption(false);
+    // unmodified, and then nothing announces its end: the caption is set here.
+    markUnmodified();
     if (loadRefused)
         messages.show(loaded.problem);
 }
@@ -131,6 +132,21 @@ QStringList ZembrikHelpEdit::currentBlocks() const
     return blocks;
 }
 
+void ZembrikHelpEdit::markUnmodified()
+{
+    unmodifiedBlocks = currentBlocks();
+    TextDisplay->document()->setModified(false);
+    showCaption(false);
+}
+
+void ZembrikHelpEdit::noticeTextBackToUnmodified()
+{
+    // Typing that undoes an edit (a letter, then Backspace) leaves the text as
+    // it was loaded or saved, though the document counts it as a change.
+    if (hasUnsavedEdits() && currentBlocks() == unmodifiedBlocks)
+        TextDisplay->document()->setModified(false);
+}
+
 bool ZembrikHelpEdit::save()
 {
     const QString path = currentPath();
@@ -145,8 +161,7 @@ bool ZembrikHelpEdit::save()
     stampAtLoad = fileStamp(path);
     loadRefused = false;
     unmodifiedCaption = editorCaptionSaved(path, clock.now().time());
-    TextDisplay->document()->setModified(false);
-    showCaption(false);
+    markUnmodified();
     return true;
 }
 

@@ -40,6 +40,8 @@ private:
     void load(const QString& path);
     void showLines(const LineList& lines);
     QStringList currentBlocks() const;
+    void markUnmodified();
+    void noticeTextBackToUnmodified();
     bool save();
     bool confirmSave(const QString& path, qint64 size);
     bool ask(const QString& question);
@@ -56,6 +58,7 @@ private:
     FileStamp stampAtLoad;    // the file on disk when it was loaded or saved
     bool loadRefused = false; // the last load failed or was refused
     QString unmodifiedCaption;
+    QStringList unmodifiedBlocks; // the text as loaded or last saved
     // A reload the user declined, not asked about again while nothing changes.
     struct DeclinedReload {
         QString path;

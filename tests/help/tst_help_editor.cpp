@@ -165,6 +165,12 @@ private slots:
         QCOMPARE(program->caption(), "Help Edit  " + helpPath + " - Not saved");
         QTest::keyClick(program->textDisplay(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(program->caption(), saved);
+        // Typing the text back to what was saved counts as no edit.
+        QTest::keyClicks(program->textDisplay(), "z");
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath + " - Not saved");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Backspace);
+        QCOMPARE(program->caption(), saved);
+        QVERIFY(!program->windows->helpEditor().hasUnsavedEdits());
     }
 
     void caption_afterLoadingNoText_saysNothingIsUnsaved_data()
