@@ -79,8 +79,8 @@ QString failureReason(const FileFailure& failure)
 {
     if (failure.error != 0 && failure.leftIncomplete)
         return QString::fromLocal8Bit(std::strerror(failure.error)) +
-               ". No new file could be made beside it, so it was written in place and may "
-               "now be incomplete";
+               ". It was written in place (a new file could not take its place), and its "
+               "earlier content could not be put back, so it may now be incomplete";
     if (failure.error != 0)
         return QString::fromLocal8Bit(std::strerror(failure.error));
     const QString what = kindName(failure.kind);

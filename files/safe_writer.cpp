@@ -320,17 +320,28 @@ FileOutcome SafeWriter::finishInPlace()
         fail(errno);
     if (!failure && ::fsync(descriptor) != 0)
         fail(errno);
-    if (failure) {
-        // Put the earlier content back, so that the failure costs nothing.
-        const bool restored = earlierContentKept && ::lseek(descriptor, 0, SEEK_SET) == 0 &&
-                              writeAll(descriptor, earlierContent) &&
-                              ::ftruncate(descriptor, earlierContent.size()) == 0 &&
-                              ::fsync(descriptor) == 0;
-        failure->leftIncomplete = !restored;
-    }
+    if (failure)
+        failure->leftIncomplete = !restoreEarlierContent();
     ::close(descriptor);
     descriptor = -1;
     return failure;
+}
+
+bool SafeWriter::restoreEarlierContent()
+{
+    // Only what the new content reached is put back, so that a file-size limit
+    // below the earlier size does not stop the bytes that were never touched.
+    const off_t reached = ::lseek(descriptor, 0, SEEK_CUR);
+    struct stat now {};
+    if (!earlierContentKept || reached < 0 || ::fstat(descriptor, &now) != 0)
+        return false;
+    const qint64 earlierSize = earlierContent.size();
+    const qint64 changed =
+        now.st_size < earlierSize ? earlierSize : std::min(earlierSize, qint64(reached));
+    return ::lseek(descriptor, 0, SEEK_SET) == 0 &&
+           writeAll(descriptor, QByteArrayView(earlierContent).first(changed)) &&
+           (now.st_size == earlierSize || ::ftruncate(descriptor, earlierSize) == 0) &&
+           ::fsync(descriptor) == 0;
 }
 
 void SafeWriter::discard()

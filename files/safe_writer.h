@@ -42,6 +42,7 @@ private:
     bool flushBuffer();
     FileOutcome finishReplacement();
     FileOutcome finishInPlace();
+    bool restoreEarlierContent();
     FileFailure fail(int error);
     void discard();
 

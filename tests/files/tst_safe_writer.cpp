@@ -165,9 +165,18 @@ private slots:
         QCOMPARE(filesInDirectory(), QList<QByteArray>{"out.txt"});
     }
 
+    void inPlaceWriteThatFails_putsTheEarlierContentBack_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::newRow("earlier content below the limit") << QByteArray("earlier\r\n");
+        // Its bytes past the limit were never touched, and need no putting back.
+        QTest::newRow("earlier content past the limit") << QByteArray(1000, 'e');
+    }
+
     void inPlaceWriteThatFails_putsTheEarlierContentBack()
     {
-        writeFile(target, "earlier\r\n");
+        QFETCH(QByteArray, earlier);
+        writeFile(target, earlier);
         allowOnlyTheFileToBeWritten();
         const int status = runAsUnprivileged([&] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -177,7 +186,7 @@ private slots:
             return failed && failed->error == EFBIG && !failed->leftIncomplete ? 0 : 1;
         });
         QCOMPARE(status, 0);
-        QCOMPARE(readFile(target), QByteArray("earlier\r\n"));
+        QCOMPARE(readFile(target), earlier);
     }
 
     void readOnlyFile_isRefused_evenWhereItsFolderMayBeWritten()
