@@ -150,7 +150,11 @@ void ZembrikHelpEdit::noticeTextBackToUnmodified()
 bool ZembrikHelpEdit::save()
 {
     const QString path = currentPath();
-    const ComposedFile file = composeFile(held, currentBlocks());
+    ComposedFile file = composeFile(held, currentBlocks());
+    // A help text of no lines, saved without edits, stays without lines: the
+    // editor's empty text is not a line of its own.
+    if (held.empty() && !hasUnsavedEdits() && !loadRefused)
+        file = {};
     if (!confirmSave(path, file.content.size()))
         return false;
     if (const FileOutcome failed = writeFileContent(path, file.content)) {

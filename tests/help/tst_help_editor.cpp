@@ -173,7 +173,7 @@ private slots:
         QVERIFY(!program->windows->helpEditor().hasUnsavedEdits());
     }
 
-    void caption_afterLoadingNoText_saysNothingIsUnsaved_data()
+    void afterLoadingNoText_nothingIsUnsaved_andASaveWritesNoLine_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
@@ -182,7 +182,7 @@ private slots:
         QTest::newRow("one empty line") << QByteArray("\r\n") << true;
     }
 
-    void caption_afterLoadingNoText_saysNothingIsUnsaved()
+    void afterLoadingNoText_nothingIsUnsaved_andASaveWritesNoLine()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
@@ -192,6 +192,11 @@ private slots:
             QVERIFY(QFile::remove(helpPath));
         QVERIFY(program->openEditor());
         QCOMPARE(program->caption(), "Help Edit  " + helpPath);
+        // Saved without edits, the file is the lines that were loaded.
+        QTest::keyClicks(program->textDisplay(), "x");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Backspace);
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), content);
     }
 
     void endingTheProgramWithUnsavedEdits_asks_data()
