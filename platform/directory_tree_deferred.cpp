@@ -22,6 +22,7 @@ SubdirectoryListing DirectoryTreeModel::listingOf(Node* node, const OpenDirector
     dropLinkScan(node); // a new reading replaces one not finished
     if (!defersListing(directory)) {
         ++listingCount;
+        ++node->timesListed;
         return readSubdirectories(directory, pathOf(node));
     }
     SubdirectoryListing notYetRead;
@@ -63,6 +64,8 @@ void DirectoryTreeModel::continueLinkScans()
     const std::unique_ptr<LinkScan> done = std::move(linkScans.front());
     linkScans.erase(linkScans.begin());
     ++listingCount;
+    if (done->directory.isValid())
+        ++nodeOf(done->directory)->timesListed;
     // Gone, or read again since: nothing to add.
     if (!done->directory.isValid() || nodeOf(done->directory)->stamp != done->stamp)
         return;
@@ -92,4 +95,18 @@ void DirectoryTreeModel::extendChildren(Node* node, const QStringList& nowListed
     }
     sortForDisplay(names);
     reconcile(node, names, unlisted);
+}
+
+int DirectoryTreeModel::listingsReadBelow(const QModelIndex& top) const
+{
+    int listings = 0;
+    std::vector<const Node*> pending{nodeOf(top)};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        listings += node->timesListed;
+        for (const auto& child : node->children)
+            pending.push_back(child.get());
+    }
+    return listings;
 }

@@ -69,6 +69,8 @@ public:
     bool isReading() const { return !linkScans.empty(); }
     // How many directories were read in full, and how many were probed.
     int listingsRead() const { return listingCount; }
+    // The same for the directory at top and those below it.
+    int listingsReadBelow(const QModelIndex& top) const;
     int probesRead() const { return probeCount; }
 
 private:

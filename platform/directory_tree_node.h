@@ -23,6 +23,7 @@ struct DirectoryTreeModel::Node {
     FileStamp stamp;
     bool stampSettled = false;
     int checkedGeneration = -1;
+    int timesListed = 0;
     quint64 childrenVersion = 0;
     std::vector<std::unique_ptr<Node>> children;
 };

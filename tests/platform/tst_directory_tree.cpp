@@ -163,10 +163,9 @@ private slots:
 
             const QPoint scrolled(tree.horizontalScrollBar()->value(),
                                   tree.verticalScrollBar()->value());
-            const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
-            const int listings = model->listingsRead();
+            const int listings = fixtureListings(tree);
             tree.setPath(QString());
-            QCOMPARE(model->listingsRead(), listings);
+            QCOMPARE(fixtureListings(tree), listings);
             QCOMPARE(QPoint(tree.horizontalScrollBar()->value(), tree.verticalScrollBar()->value()),
                      scrolled);
             QVERIFY(scrolledSideways > 0 || start == nearTop);
@@ -261,18 +260,17 @@ private slots:
         tree.setCurrentIndex(rowFor(tree, start + "/many/sub150"));
         tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->value() + 3);
         QVERIFY(tree.visualRect(tree.currentIndex()).isValid());
-        const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
-        const int listings = model->listingsRead();
+        const int listings = fixtureListings(tree);
         const int scrolled = tree.verticalScrollBar()->value();
         tree.setPath(QString());
-        QCOMPARE(model->listingsRead(), listings);
+        QCOMPARE(fixtureListings(tree), listings);
         QCOMPARE(tree.verticalScrollBar()->value(), scrolled);
 
         QVERIFY(QDir().mkdir(start + "/many/sub999"));
         QVERIFY(QDir().rmdir(start + "/many/sub010"));
         QTest::qWait(60);
         tree.setPath(QString());
-        QCOMPARE(model->listingsRead(), listings + 1);
+        QCOMPARE(fixtureListings(tree), listings + 1);
         QVERIFY(tree.isExpanded(rowFor(tree, start + "/many")));
         QCOMPARE(tree.model()->rowCount(rowFor(tree, start + "/many")), 300);
         QCOMPARE(tree.verticalScrollBar()->value(), scrolled);
@@ -295,18 +293,17 @@ private slots:
             QVERIFY(QDir().mkpath(QString("%1/dir%2/sub").arg(start).arg(i, 2, 10, QChar('0'))));
         const auto started = startTree(start, Wait::ForSettledStamps);
         DirectoryTree& tree = *started;
-        const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
         tree.setCurrentIndex(rowFor(tree, start + "/dir00"));
-        int listings = model->listingsRead();
+        int listings = fixtureListings(tree);
         postKey(tree, Qt::Key_Down, 30);
         QCoreApplication::processEvents();
         QCOMPARE(tree.currentDirectory(), start + "/dir30");
-        QCOMPARE(model->listingsRead(), listings);
+        QCOMPARE(fixtureListings(tree), listings);
         postKey(tree, Qt::Key_Return, 30);
         QCoreApplication::processEvents();
         QTRY_COMPARE(tree.path(), start + "/dir30");
         QVERIFY(tree.isExpanded(tree.currentIndex()));
-        QCOMPARE(model->listingsRead(), listings + 1);
+        QCOMPARE(fixtureListings(tree), listings + 1);
 
         // A key queued after Enter acts on the folder Enter opened.
         tree.setCurrentIndex(rowFor(tree, start + "/dir31"));
@@ -319,6 +316,14 @@ private slots:
 
 private:
     static inline const QString anyRelative = QStringLiteral("*");
+
+    // Directories read in the fixture: the folders above it belong to the
+    // machine, and other programs (tests running alongside) change them.
+    int fixtureListings(const DirectoryTree& tree) const
+    {
+        const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
+        return model->listingsReadBelow(rowFor(tree, root->path()));
+    }
 
     static QString twelveLevels() { return "l01/l02/l03/l04/l05/l06/l07/l08/l09/l10/l11/l12"; }
 
