@@ -186,7 +186,7 @@ FileOutcome SafeWriter::open(const QString& filePath)
         if (needsWritingInPlace(target, resolved.info))
             return openInPlace(target);
     }
-    FileOutcome prepared = prepareReplacement(target, resolved.exists);
+    FileOutcome prepared = prepareReplacement(target, resolved.exists ? &resolved.info : nullptr);
     if (prepared && resolved.exists && isPermissionError(prepared->error)) {
         failure.reset();
         return openInPlace(target);
@@ -194,7 +194,7 @@ FileOutcome SafeWriter::open(const QString& filePath)
     return prepared;
 }
 
-FileOutcome SafeWriter::prepareReplacement(const QByteArray& file, bool targetExists)
+FileOutcome SafeWriter::prepareReplacement(const QByteArray& file, const struct stat* earlier)
 {
     // Created exclusively under a name no one can guess, so that no link or
     // file planted in a shared folder can redirect the write.
@@ -203,15 +203,14 @@ FileOutcome SafeWriter::prepareReplacement(const QByteArray& file, bool targetEx
     if (descriptor < 0)
         return fail(errno);
     temporary = pattern;
-    struct stat earlier {};
-    if (targetExists && ::stat(file.constData(), &earlier) == 0) {
-        const bool sameOwner = earlier.st_uid == ::geteuid() && earlier.st_gid == ::getegid();
-        if (!sameOwner && ::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0) {
+    if (earlier) {
+        const bool sameOwner = earlier->st_uid == ::geteuid() && earlier->st_gid == ::getegid();
+        if (!sameOwner && ::fchown(descriptor, earlier->st_uid, earlier->st_gid) != 0) {
             // The new file would change hands; writing in place keeps the owner.
             discard();
             return fail(EPERM);
         }
-        if (::fchmod(descriptor, earlier.st_mode & 07777) != 0)
+        if (::fchmod(descriptor, earlier->st_mode & 07777) != 0)
             return fail(errno);
         if (!copyExtendedAttributes(file, descriptor)) {
             // What the new file cannot carry stays with the file written in place.

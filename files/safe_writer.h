@@ -23,6 +23,8 @@
 //   the user may not write, or a file owned by someone else), the target is
 //   written in place; should that write fail, the earlier content is put back
 //   where possible, and the failure says so where not.
+struct stat;
+
 class SafeWriter {
 public:
     SafeWriter() = default;
@@ -38,7 +40,8 @@ public:
 
 private:
     FileOutcome openInPlace(const QByteArray& target);
-    FileOutcome prepareReplacement(const QByteArray& target, bool targetExists);
+    // earlier: the existing target's status, or null for a new file.
+    FileOutcome prepareReplacement(const QByteArray& target, const struct stat* earlier);
     bool flushBuffer();
     FileOutcome finishReplacement();
     FileOutcome finishInPlace();
