@@ -64,12 +64,13 @@ void DirectoryTreeModel::continueLinkScans()
     const std::unique_ptr<LinkScan> done = std::move(linkScans.front());
     linkScans.erase(linkScans.begin());
     ++listingCount;
-    if (done->directory.isValid())
-        ++nodeOf(done->directory)->timesListed;
-    // Gone, or read again since: nothing to add.
-    if (!done->directory.isValid() || nodeOf(done->directory)->stamp != done->stamp)
-        return;
-    extendChildren(nodeOf(done->directory), done->scan.linkedDirectories(), {});
+    if (!done->directory.isValid())
+        return; // gone: nothing to add
+    Node* node = nodeOf(done->directory);
+    ++node->timesListed;
+    if (node->stamp != done->stamp)
+        return; // read again since
+    extendChildren(node, done->scan.linkedDirectories(), {});
 }
 
 void DirectoryTreeModel::extendChildren(Node* node, const QStringList& nowListed,
