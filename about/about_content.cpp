@@ -4,22 +4,7 @@
 #include "files/textfile.h"
 #include "platform/message_box.h"
 
-#include <array>
-
 namespace {
-
-constexpr auto versionKeys = std::to_array<const char*>({
-    "VersionComments",
-    "VersionCompanyName",
-    "MajorVer",
-    "MinorVer",
-    "RevisionVer",
-    "VersionDescription",
-    "VersionLegalCopyright",
-    "VersionLegalTrademarks",
-    "VersionProductName",
-    "VersionFileDescription",
-});
 
 // The About text ends each line with LF then CR, in that order.
 constexpr char aboutLineEnd[] = "\n\r";
@@ -32,7 +17,7 @@ AboutContent aboutContent(const QStringList& lines)
     for (const QString& line : lines) {
         if (line.contains(QLatin1String("Title")))
             content.title = "This Software " + line;
-        for (const char* key : versionKeys) {
+        for (const char* key : aboutVersionKeys) {
             if (line.contains(QLatin1String(key)))
                 content.text += line + aboutLineEnd;
         }

@@ -3,10 +3,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class MessageBox;
 
 // The project description file, kept in the base directory.
 inline const QString projectDescriptionFileName = QStringLiteral("Zembrik.vbp");
+
+// The keys that make a line of the project description a version line, in the
+// order each line is tested for them.
+inline constexpr auto aboutVersionKeys = std::to_array<const char*>({
+    "VersionComments",
+    "VersionCompanyName",
+    "MajorVer",
+    "MinorVer",
+    "RevisionVer",
+    "VersionDescription",
+    "VersionLegalCopyright",
+    "VersionLegalTrademarks",
+    "VersionProductName",
+    "VersionFileDescription",
+});
 
 struct AboutContent {
     QString text;  // each version line followed by LF CR

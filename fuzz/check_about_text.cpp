@@ -9,20 +9,6 @@
 
 namespace {
 
-// The keys of the About box's version lines, as the program documents them.
-const QStringList versionKeys = {
-    "VersionComments",
-    "VersionCompanyName",
-    "MajorVer",
-    "MinorVer",
-    "RevisionVer",
-    "VersionDescription",
-    "VersionLegalCopyright",
-    "VersionLegalTrademarks",
-    "VersionProductName",
-    "VersionFileDescription",
-};
-
 // The lines of the input as the reader gives them: CR LF or LF ends a line.
 QStringList linesOf(QByteArrayView input)
 {
@@ -173,8 +159,8 @@ QString checkAboutText(QByteArrayView input)
     QStringList textLines;
     QString title;
     for (const QString& line : lines) {
-        for (const QString& key : versionKeys) {
-            if (line.contains(key))
+        for (const char* key : aboutVersionKeys) {
+            if (line.contains(QLatin1String(key)))
                 text += line + "\n\r", textLines.append(line);
         }
         if (line.contains("Title"))
