@@ -137,7 +137,9 @@ void DirectoryTransfer::activate()
 {
     Dir1->setPath(QString()); // first, so that a directory that went away is not the base
     txtThisPath->setText(Dir1->path());
-    File1->setPath(Dir1->currentDirectory());
+    const QString current = Dir1->currentDirectory();
+    if (File1->setPath(current).ending == busy::Ending::Escape)
+        messages.show(busy::notAnsweredMessage("The folder", current));
     lstAllFiles->refresh();
     if (const QString started = Dir1->takeStartMessage(); !started.isEmpty())
         messages.show(started);
@@ -145,29 +147,45 @@ void DirectoryTransfer::activate()
 
 void DirectoryTransfer::transferDirectory(const QString& directory)
 {
-    const FileOutcome failed = File1->setPath(directory);
+    const FileListBox::Shown shown = File1->setPath(directory);
     File1->refresh();
     txtExt->update();
-    if (failed) {
-        messages.show(failureMessage("The files", *failed));
-        // A directory that went away leaves the tree; its nearest existing
-        // ancestor becomes current.
-        if (failed->error == ENOENT || failed->error == ENOTDIR)
-            Dir1->setPath(QString());
+    if (!reportUnshown(directory, shown))
         return;
-    }
     if (ChkAddFiles->checkState() != Qt::Unchecked)
         return;
     const TransferSettings settings{.includeDirectory =
                                         chkNoDirectories->checkState() == Qt::Unchecked,
                                     .extension = txtExt->text()};
-    TransferEntries entries;
-    busy::run([&] { entries = chooseTransferEntries(File1->path(), File1->entries(), settings); });
+    busy::Waited<TransferEntries> chosen = busy::await<TransferEntries>(
+        [names = File1->entries(), path = File1->path(), settings] {
+            return chooseTransferEntries(path, names, settings);
+        });
+    if (!chosen.answered())
+        return;
+    TransferEntries& entries = *chosen.result;
     lstAllFiles->addItems(std::move(entries.lines));
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())
         messages.show(leftOut);
+}
+
+bool DirectoryTransfer::reportUnshown(const QString& directory, const FileListBox::Shown& shown)
+{
+    if (shown.ending == busy::Ending::Escape)
+        messages.show(busy::notAnsweredMessage("The folder", directory) +
+                      " Nothing was added to the All Files List.");
+    if (shown.ending != busy::Ending::Answered)
+        return false;
+    if (!shown.failure)
+        return true;
+    messages.show(failureMessage("The files", *shown.failure));
+    // A directory that went away leaves the tree; its nearest existing
+    // ancestor becomes current.
+    if (shown.failure->error == ENOENT || shown.failure->error == ENOTDIR)
+        Dir1->setPath(QString());
+    return false;
 }
 
 void DirectoryTransfer::saveAllFilesList()

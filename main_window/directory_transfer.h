@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/file_list_box.h"
+
 #include <QMainWindow>
 
 class DirectoryTree;
-class FileListBox;
 class ListBox;
 class MessageBox;
 class QCheckBox;
@@ -38,6 +39,8 @@ private:
     QCheckBox* addCheckBox(const char* name, const QString& caption, const TwipsPlace& place);
 
     void transferDirectory(const QString& directory);
+    // Tells the user why a directory's files are not shown; false then.
+    bool reportUnshown(const QString& directory, const FileListBox::Shown& shown);
     void saveAllFilesList();
     void clearAllFilesList();
 

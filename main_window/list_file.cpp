@@ -1,6 +1,7 @@
 #include "main_window/list_file.h"
 
 #include "files/textfile.h"
+#include "platform/busy_work.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
 
@@ -25,7 +26,13 @@ void saveAllFilesList(const LineList& entries, SaveDialog& dialog, MessageBox& m
         if (answer == MessageBox::No)
             return;
     }
-    if (const FileOutcome failed = writeAllLines(*path, entries))
+    // The writer works on a copy of the list: the wait for it may be left.
+    const busy::Waited<FileOutcome> saved = busy::await<FileOutcome>(
+        [path = *path, lines = entries] { return writeAllLines(path, lines); }, {},
+        busy::Leaving::EscapeOnly);
+    if (!saved.answered())
+        messages.show(busy::unfinishedSaveMessage("The All Files List", *path));
+    else if (const FileOutcome& failed = *saved.result)
         messages.show(failureMessage("The All Files List", *failed));
     else
         dialog.rememberSavedFile(*path);

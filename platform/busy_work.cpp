@@ -1,13 +1,13 @@
 #include "platform/busy_work.h"
 
+#include "files/name_codec.h"
+#include "platform/input_queue.h"
+#include "platform/off_thread.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <atomic>
-#include <deque>
-#include <thread>
 
 namespace busy {
 
@@ -15,93 +15,88 @@ namespace {
 
 constexpr int busyCursorAfterMs = 100;
 constexpr int progressEveryMs = 50;
+// Wakes the wait loop for the busy pointer and progress even when no event comes.
 constexpr int tickMs = 25;
 
-bool workUnderWay = false;
-std::deque<std::function<void()>> waiting;
+class BusyPointer {
+public:
+    void showAfter(const QElapsedTimer& clock)
+    {
+        // Without windows (a program of plain logic), there is no pointer.
+        if (!shown && clock.elapsed() >= busyCursorAfterMs && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            shown = true;
+        }
+    }
+    ~BusyPointer()
+    {
+        if (shown)
+            QApplication::restoreOverrideCursor();
+    }
 
-void runWaitingActions();
-
-void scheduleNextWaitingAction()
-{
-    if (!waiting.empty())
-        QTimer::singleShot(0, qApp, runWaitingActions);
-}
-
-// One action per turn of the event loop, as one handler at a time; an action
-// that starts work of its own keeps the rest waiting until it is done.
-void runWaitingActions()
-{
-    if (workUnderWay || waiting.empty())
-        return;
-    const std::function<void()> action = std::move(waiting.front());
-    waiting.pop_front();
-    action();
-    scheduleNextWaitingAction();
-}
+private:
+    bool shown = false;
+};
 
 } // namespace
 
 bool active()
 {
-    return workUnderWay;
+    return inputQueue::waiting();
 }
 
 void whenIdle(std::function<void()> action)
 {
-    if (!workUnderWay && waiting.empty()) {
-        action();
-        return;
-    }
-    waiting.push_back(std::move(action));
+    inputQueue::whenIdle(std::move(action));
 }
 
-void run(const std::function<void()>& work, const std::function<void()>& onProgress)
+Ending wait(std::function<void()> work, const std::function<void()>& onProgress, Leaving leaving)
 {
-    if (workUnderWay) {
-        work();
-        return;
-    }
-    workUnderWay = true;
-    std::atomic<bool> done = false;
-    QEventLoop loop;
-    std::thread worker([&] {
-        work();
-        done.store(true);
-        // Wakes the loop below at once instead of at its next tick.
-        QMetaObject::invokeMethod(
-            &loop, [] {}, Qt::QueuedConnection);
-    });
+    const offThread::Job job = offThread::start(std::move(work));
+    std::optional<inputQueue::Interruption> interruption;
+    inputQueue::beginWait(
+        [&](inputQueue::Interruption how) {
+            if (!interruption)
+                interruption = how;
+        },
+        leaving == Leaving::EscapeOrClosing);
     QTimer tick;
     tick.start(tickMs);
     QElapsedTimer clock;
     clock.start();
-    bool busyCursor = false;
+    BusyPointer pointer;
     qint64 nextProgress = progressEveryMs;
-    // At least one turn, so that what is due now (a paint, a timer) runs
-    // while the work is under way rather than before it.
+    // At least one turn, so that what is due now (a paint, a timer) runs while
+    // the work is under way rather than before it.
     do {
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-        if (!busyCursor && clock.elapsed() >= busyCursorAfterMs && !done.load()) {
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-            busyCursor = true;
-        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        pointer.showAfter(clock);
         if (onProgress && clock.elapsed() >= nextProgress) {
             onProgress();
             nextProgress = clock.elapsed() + progressEveryMs;
         }
-    } while (!done.load());
-    worker.join();
-    // What fell due while the last events were handled (a paint, a timer)
-    // runs before the steps that follow the work.
-    loop.processEvents(QEventLoop::ExcludeUserInputEvents);
-    // Shown now, so that the steps that follow the work start from a fresh paint.
-    if (onProgress && nextProgress > progressEveryMs)
+    } while (!job.isDone() && !interruption);
+    // Shown now, so that the steps that follow start from a fresh paint.
+    if (onProgress && nextProgress > progressEveryMs && !interruption)
         onProgress();
-    if (busyCursor)
-        QApplication::restoreOverrideCursor();
-    workUnderWay = false;
-    scheduleNextWaitingAction();
+    inputQueue::endWait();
+    if (!interruption)
+        return Ending::Answered;
+    return *interruption == inputQueue::Interruption::Escape ? Ending::Escape : Ending::Closing;
+}
+
+QString notAnsweredMessage(const QString& what, const QString& path)
+{
+    return QString("%1 \"%2\" did not answer, and the program stopped waiting for it.")
+        .arg(what, displayText(path));
+}
+
+QString unfinishedSaveMessage(const QString& what, const QString& path)
+{
+    return QString("%1 was not saved to \"%2\": its folder did not answer, and the program "
+                   "stopped waiting. The file there is either as it was before or completely "
+                   "saved, never partly.")
+        .arg(what, displayText(path));
 }
 
 } // namespace busy

@@ -1,25 +1,66 @@
 #pragma once
 
-#include <functional>
+#include <QString>
 
-// Long work without a frozen window. The work runs on a worker thread while
-// the program's windows keep repainting; once it has taken longer than 0.1 s
-// the mouse pointer shows that the program is busy. Clicks and keys that
-// arrive meanwhile wait, and are handled afterwards in the order they came, as
-// if each had been handled at once.
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Waiting for the file system without a frozen window. The work runs on a
+// thread of its own while the program's windows keep repainting; once it has
+// taken longer than 0.1 s the mouse pointer shows that the program is busy.
+// Clicks and keys that arrive meanwhile are kept, and handled afterwards in
+// the order they came (see input_queue.h).
+//
+// Every wait can be left: Esc, or closing one of the program's windows, ends
+// it at once. The work then goes on unobserved on its thread (a call blocked
+// in the kernel cannot be stopped) and what it returns is dropped, so the work
+// must own what it uses: copies or shared snapshots, never a widget's data.
 namespace busy {
 
-// Runs work on a worker thread and returns once it is done. The work must not
-// touch widgets; onProgress runs on the window's thread about every 0.1 s
-// while the work lasts. Called while other work is under way, it runs the work
-// at once on this thread.
-void run(const std::function<void()>& work, const std::function<void()>& onProgress = {});
+enum class Ending { Answered, Escape, Closing };
 
-// True while work started by run() is under way.
+// What may end a wait before the work answers. A save is left only by Esc:
+// closing a window waits until the save is done, so ending the program never
+// cuts a save short that the user did not give up.
+enum class Leaving { EscapeOrClosing, EscapeOnly };
+
+// Runs work and waits for it; onProgress runs on the window's thread about
+// every 0.05 s while the work lasts.
+Ending wait(std::function<void()> work, const std::function<void()>& onProgress = {},
+            Leaving leaving = Leaving::EscapeOrClosing);
+
+template <typename Result> struct Waited {
+    Ending ending = Ending::Answered;
+    std::optional<Result> result; // there when the work answered
+
+    bool answered() const { return ending == Ending::Answered; }
+};
+
+template <typename Result>
+Waited<Result> await(std::function<Result()> work, const std::function<void()>& onProgress = {},
+                     Leaving leaving = Leaving::EscapeOrClosing)
+{
+    auto result = std::make_shared<std::optional<Result>>();
+    Waited<Result> waited;
+    waited.ending =
+        wait([work = std::move(work), result] { *result = work(); }, onProgress, leaving);
+    if (waited.answered())
+        waited.result = std::move(*result);
+    return waited;
+}
+
+// True while a wait is under way.
 bool active();
 
-// Runs action at once, or when the work under way is done: after the actions
-// queued before it, each on its own turn of the event loop.
+// Runs action at once, or when the wait under way is over: after the input
+// and actions kept before it, each on its own turn of the event loop.
 void whenIdle(std::function<void()> action);
+
+// What the user is told when a wait was left with Esc: what did not answer,
+// for example "The folder", and its path.
+QString notAnsweredMessage(const QString& what, const QString& path);
+// The same for a save: what was being saved, for example "The help text".
+QString unfinishedSaveMessage(const QString& what, const QString& path);
 
 } // namespace busy

@@ -10,27 +10,36 @@ FileListBox::FileListBox(QWidget* parent)
     : ListBox(parent)
 {}
 
-FileOutcome FileListBox::setPath(const QString& directory)
+FileListBox::Shown FileListBox::setPath(const QString& directory)
 {
-    if (directory == shownDirectory && listingStamp && fileStamp(directory) == *listingStamp)
-        return std::nullopt;
-    shownDirectory = directory;
-    listingStamp.reset();
-    std::optional<FileResult<FileNames>> read;
-    std::atomic<qsizetype> namesRead = 0;
-    busy::run([&] { read.emplace(readFileNames(directory, &namesRead)); },
-              [&] { showProgress(namesRead.load(std::memory_order_relaxed)); });
+    // The listing kept is checked on the worker too: its stamp is a call to
+    // the file system, which may not answer.
+    const std::optional<FileStamp> kept =
+        directory == shownDirectory ? listingStamp : std::optional<FileStamp>();
+    auto namesRead = std::make_shared<std::atomic<qsizetype>>(0);
+    using Read = std::optional<FileResult<FileNames>>; // nothing: the listing kept is current
+    busy::Waited<Read> read = busy::await<Read>(
+        [directory, kept, namesRead]() -> Read {
+            if (kept && fileStamp(directory) == *kept)
+                return std::nullopt;
+            return readFileNames(directory, namesRead.get());
+        },
+        [this, namesRead] { showProgress(namesRead->load(std::memory_order_relaxed)); });
     if (progress)
         progress->hide();
-    if (!read->ok()) {
+    if (read.answered() && !*read.result)
+        return {};
+    shownDirectory = directory;
+    listingStamp.reset();
+    if (!read.answered() || !(*read.result)->ok()) {
         replaceAll({});
-        return read->failure();
+        return {read.ending, read.answered() ? (*read.result)->failure() : FileOutcome()};
     }
-    FileNames files = std::move(*read).value();
+    FileNames files = std::move(**read.result).value();
     if (files.stampIsReliable)
         listingStamp = files.stamp;
     replaceAll(std::move(files.names));
-    return std::nullopt;
+    return {};
 }
 
 void FileListBox::showProgress(qsizetype namesRead)

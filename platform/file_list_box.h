@@ -2,6 +2,7 @@
 
 #include "files/file_failure.h"
 #include "files/file_stamp.h"
+#include "platform/busy_work.h"
 #include "platform/list_box.h"
 
 class QLabel;
@@ -13,13 +14,20 @@ class FileListBox : public ListBox {
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
+    // How showing a directory ended: read, or not (failure), or the wait for
+    // it was left before the directory answered.
+    struct Shown {
+        busy::Ending ending = busy::Ending::Answered;
+        FileOutcome failure;
+    };
+
     // Shows the files of directory, read before it returns so that they can be
     // read back at once; a long read keeps the window alive and counts the
     // names read so far. A listing of the same directory that is provably
     // current (the directory is the same one, unchanged on disk since it was
     // read) is kept instead of being read again. When the directory cannot be
-    // read the list is left empty.
-    FileOutcome setPath(const QString& directory);
+    // read, or the wait for it is left, the list is left empty.
+    Shown setPath(const QString& directory);
     QString path() const { return shownDirectory; }
 
 private:

@@ -321,12 +321,16 @@ private slots:
         // Only a directory that has not changed for a while gives a reliable stamp.
         QTRY_VERIFY_WITH_TIMEOUT(stampIsSettled(fileStamp(docs)), 3000);
         auto* files = control<FileListBox>("File1");
-        QCOMPARE(files->setPath(docs), std::nullopt);
+        const auto shows = [&] {
+            const FileListBox::Shown shown = files->setPath(docs);
+            return shown.ending == busy::Ending::Answered && !shown.failure;
+        };
+        QVERIFY(shows());
         QSignalSpy reread(files->model(), &QAbstractItemModel::modelReset);
-        QCOMPARE(files->setPath(docs), std::nullopt);
+        QVERIFY(shows());
         QCOMPARE(reread.size(), 0);
         writeFile(docs + "/new.txt", "x");
-        QCOMPARE(files->setPath(docs), std::nullopt);
+        QVERIFY(shows());
         QCOMPARE(reread.size(), 1);
         QVERIFY(files->entries().toStrings().contains("new.txt"));
     }

@@ -130,5 +130,5 @@ private:
     std::optional<ScriptedMessageBox> messages;
 };
 
-QTEST_APPLESS_MAIN(ListFileTest)
+QTEST_GUILESS_MAIN(ListFileTest)
 #include "tst_list_file.moc"
