@@ -5,10 +5,7 @@
 #include "files/open_directory.h"
 
 #include <algorithm>
-#include <array>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 SubdirectoryListing readSubdirectories(const OpenDirectory& directory, const QString& path)
 {
@@ -55,41 +52,4 @@ bool entryMayExist(const OpenDirectory& directory, const QString& name)
     if (::fstatat(directory.descriptor(), encodeBytes(name).constData(), &info, 0) == 0)
         return true;
     return errno != ENOENT && errno != ENOTDIR;
-}
-
-bool onlyLinksMayLeadToDirectories(const OpenDirectory& directory)
-{
-    // Where the count is known to hold subdirectories; elsewhere (btrfs, which
-    // counts 1, network and overlay file systems) nothing is concluded.
-    constexpr std::array<unsigned long, 3> countingFileSystems{EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,
-                                                               TMPFS_MAGIC};
-    struct stat info {};
-    struct statfs system {};
-    if (::fstat(directory.descriptor(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_nlink != 2 || ::fstatfs(directory.descriptor(), &system) != 0)
-        return false;
-    return std::find(countingFileSystems.begin(), countingFileSystems.end(),
-                     static_cast<unsigned long>(system.f_type)) != countingFileSystems.end();
-}
-
-LinkedDirectoryScan::LinkedDirectoryScan(const OpenDirectory& directory)
-    : entries(std::make_unique<DirectoryListing>(directory))
-{}
-
-LinkedDirectoryScan::~LinkedDirectoryScan() = default;
-
-bool LinkedDirectoryScan::readMore(int count)
-{
-    if (!entries->isOpen())
-        return false;
-    for (int read = 0; read < count; ++read) {
-        const dirent* entry = entries->next();
-        if (!entry)
-            return false;
-        // Only a link can lead to a directory here; nothing else is looked at.
-        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && !isDotName(*entry) &&
-            isDirectoryEntry(entries->handle(), *entry))
-            found.append(decodeBytes(entry->d_name));
-    }
-    return true;
 }

@@ -6,9 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class DirectoryListing;
 class OpenDirectory;
 
 // The subdirectories of one directory (directories and links to directories,
@@ -36,28 +33,3 @@ SubdirectoryPresence probeSubdirectories(const OpenDirectory& directory);
 // Whether name in directory exists: false only when the system says it does not
 // (an entry that cannot be checked counts as existing).
 bool entryMayExist(const OpenDirectory& directory, const QString& name);
-
-// Whether only links may lead from this directory to others: on the file
-// systems whose link count holds each subdirectory's ".." (ext2/3/4, XFS,
-// tmpfs), a directory with a link count of 2 has no subdirectory of its own.
-// Links are not counted, and a link to a directory counts as a subdirectory,
-// so such a directory may still have some to show.
-bool onlyLinksMayLeadToDirectories(const OpenDirectory& directory);
-
-// Reads a directory a part at a time and keeps the links in it that lead to
-// directories, for a directory that has no subdirectory of its own.
-class LinkedDirectoryScan {
-public:
-    explicit LinkedDirectoryScan(const OpenDirectory& directory);
-    ~LinkedDirectoryScan();
-    LinkedDirectoryScan(const LinkedDirectoryScan&) = delete;
-    LinkedDirectoryScan& operator=(const LinkedDirectoryScan&) = delete;
-
-    // Reads up to count more names; false once all were read (or on a failure).
-    bool readMore(int count);
-    const QStringList& linkedDirectories() const { return found; }
-
-private:
-    std::unique_ptr<DirectoryListing> entries;
-    QStringList found;
-};

@@ -157,8 +157,8 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     const TransferSettings settings{.includeDirectory =
                                         chkNoDirectories->checkState() == Qt::Unchecked,
                                     .extension = txtExt->text()};
-    busy::Waited<TransferEntries> chosen = busy::await<TransferEntries>(
-        [names = File1->entries(), path = File1->path(), settings] {
+    busy::Waited<TransferEntries> chosen =
+        busy::await<TransferEntries>([names = File1->entries(), path = File1->path(), settings] {
             return chooseTransferEntries(path, names, settings);
         });
     if (!chosen.answered())

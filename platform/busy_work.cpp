@@ -23,7 +23,8 @@ public:
     void showAfter(const QElapsedTimer& clock)
     {
         // Without windows (a program of plain logic), there is no pointer.
-        if (!shown && clock.elapsed() >= busyCursorAfterMs && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (!shown && clock.elapsed() >= busyCursorAfterMs &&
+            qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QApplication::setOverrideCursor(Qt::BusyCursor);
             shown = true;
         }
@@ -53,6 +54,12 @@ void whenIdle(std::function<void()> action)
 Ending wait(std::function<void()> work, const std::function<void()>& onProgress, Leaving leaving)
 {
     const offThread::Job job = offThread::start(std::move(work));
+    return waitUntil([&job] { return job.isDone(); }, onProgress, leaving);
+}
+
+Ending waitUntil(const std::function<bool()>& isDone, const std::function<void()>& onProgress,
+                 Leaving leaving)
+{
     std::optional<inputQueue::Interruption> interruption;
     inputQueue::beginWait(
         [&](inputQueue::Interruption how) {
@@ -68,14 +75,17 @@ Ending wait(std::function<void()> work, const std::function<void()>& onProgress,
     qint64 nextProgress = progressEveryMs;
     // At least one turn, so that what is due now (a paint, a timer) runs while
     // the work is under way rather than before it.
+    bool firstTurn = true;
     do {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(firstTurn ? QEventLoop::AllEvents
+                                                  : QEventLoop::WaitForMoreEvents);
+        firstTurn = false;
         pointer.showAfter(clock);
         if (onProgress && clock.elapsed() >= nextProgress) {
             onProgress();
             nextProgress = clock.elapsed() + progressEveryMs;
         }
-    } while (!job.isDone() && !interruption);
+    } while (!isDone() && !interruption);
     // Shown now, so that the steps that follow start from a fresh paint.
     if (onProgress && nextProgress > progressEveryMs && !interruption)
         onProgress();

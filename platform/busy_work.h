@@ -30,6 +30,11 @@ enum class Leaving { EscapeOrClosing, EscapeOnly };
 Ending wait(std::function<void()> work, const std::function<void()>& onProgress = {},
             Leaving leaving = Leaving::EscapeOrClosing);
 
+// Waits, in the same way, until isDone answers true: for work that hands over
+// what it finds as it goes (see off_thread.h).
+Ending waitUntil(const std::function<bool()>& isDone, const std::function<void()>& onProgress = {},
+                 Leaving leaving = Leaving::EscapeOrClosing);
+
 template <typename Result> struct Waited {
     Ending ending = Ending::Answered;
     std::optional<Result> result; // there when the work answered

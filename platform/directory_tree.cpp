@@ -69,8 +69,10 @@ DirectoryTree::DirectoryTree(QWidget* parent)
 
     connect(&openTimer, &QTimer::timeout, this, [this] { openPending(); });
     connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
-    connect(this, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { emit directoryClicked(directories.pathOf(index)); });
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        recheckFromUser(index, false);
+        emit directoryClicked(directories.pathOf(index));
+    });
     connect(this, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);
@@ -80,16 +82,33 @@ DirectoryTree::DirectoryTree(QWidget* parent)
             &DirectoryTree::markWidthOutdated);
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
             &DirectoryTree::markWidthOutdated);
+    connect(&directories, &QAbstractItemModel::layoutChanged, this,
+            &DirectoryTree::expandWhenAsked);
+    // A current row whose directory went away leaves its nearest ancestor
+    // current, whenever the reading that found it gone answers.
+    connect(&directories, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (!currentIndex().isValid() && !lastCurrent.isEmpty())
+            setCurrentIndex(directories.nearestIndexForPath(lastCurrent));
+    });
+    connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
+    connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
+    busyPointerTimer.setSingleShot(true);
+    busyPointerTimer.setInterval(100);
+    connect(&busyPointerTimer, &QTimer::timeout, this,
+            [this] { viewport()->setCursor(Qt::BusyCursor); });
+    connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
+            &DirectoryTree::showReadingForUser);
 
     const StartDirectory start = findStartDirectory();
     startMessage = startMessageFor(start);
     directories.setStartPath(start.path);
-    moveTo(start.path);
+    startAt(start.path);
 }
 
 QString DirectoryTree::currentDirectory() const
 {
-    const QString current = directories.pathOf(currentIndex());
+    const QString current =
+        currentChosen || currentMovedByUser ? directories.pathOf(currentIndex()) : QString();
     return current.isEmpty() ? currentPath : current;
 }
 
@@ -106,11 +125,64 @@ void DirectoryTree::setPath(const QString& directory)
         moveTo(directory);
 }
 
+void DirectoryTree::startAt(const QString& directory)
+{
+    // The window shows at once; the way to the start directory is shown as it
+    // answers, however slowly the folders on it or beside it do.
+    currentPath = directory;
+    directories.setFocusPath(directory);
+    directories.reveal(
+        directory, [this](const QModelIndex& reached) { expandReached(reached); },
+        [this, directory](const QModelIndex& found) {
+            // Where the user has moved on meanwhile, the current row stays.
+            if (currentPath == directory && !currentMovedByUser)
+                arriveAt(directory, found);
+        });
+}
+
 void DirectoryTree::moveTo(const QString& directory)
 {
-    const QScopedValueRollback guard(revealing, true);
+    const QString former = currentPath;
     directories.setFocusPath(directory);
-    const QModelIndex found = directories.indexForPath(directory);
+    struct Move {
+        bool done = false;
+        bool left = false;
+        QPersistentModelIndex found;
+    };
+    auto move = std::make_shared<Move>();
+    const auto stop = directories.reveal(
+        directory,
+        [this, move](const QModelIndex& reached) {
+            if (!move->left)
+                expandReached(reached);
+        },
+        [move](const QModelIndex& found) {
+            move->found = found;
+            move->done = true;
+        });
+    if (busy::waitUntil([move] { return move->done; }) != busy::Ending::Answered) {
+        move->left = true;
+        stop->store(true);
+        directories.setFocusPath(former);
+        return;
+    }
+    arriveAt(directory, move->found);
+}
+
+void DirectoryTree::expandReached(const QModelIndex& index)
+{
+    const QScopedValueRollback guard(revealing, true);
+    // While a layout is pending, expanding only records the expansion: the way
+    // is laid out once, not once per level.
+    scheduleDelayedItemsLayout();
+    expand(index);
+}
+
+void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
+{
+    if (!found.isValid())
+        return;
+    const QScopedValueRollback guard(revealing, true);
     currentPath = directories.pathOf(found);
     if (currentPath != directory) // gone: its nearest existing ancestor instead
         directories.setFocusPath(currentPath);
@@ -119,12 +191,16 @@ void DirectoryTree::moveTo(const QString& directory)
 
 void DirectoryTree::revealPath(const QModelIndex& index)
 {
-    // While a layout is pending, expanding only records the expansion: the way
-    // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
     setCurrentIndex(index);
+    currentChosen = true;
+    if (isVisible()) {
+        // Laid out now, so that the scroll bars know the width of the way.
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
     // In the middle, so that its subdirectories show below it.
     scrollTo(index, PositionAtCenter);
     revealWhenShown = !isVisible();
@@ -133,19 +209,56 @@ void DirectoryTree::revealPath(const QModelIndex& index)
 void DirectoryTree::refreshInPlace()
 {
     const QString wasCurrent = currentDirectory();
-    {
-        const QScopedValueRollback guard(revealing, true);
-        directories.refresh([this](const QModelIndex& index) { return isExpanded(index); });
-    }
+    auto focusChecked = std::make_shared<bool>(false);
+    directories.refresh([this](const QModelIndex& index) { return isExpanded(index); },
+                        [focusChecked] { *focusChecked = true; });
+    // Only the way to the list's own directory is waited for; the rest shows
+    // when it answers.
+    if (busy::waitUntil([focusChecked] { return *focusChecked; }) == busy::Ending::Answered)
+        keepFocusThatWentAway(wasCurrent);
+}
+
+void DirectoryTree::keepFocusThatWentAway(const QString& wasCurrent)
+{
     // A directory that went away leaves its nearest remaining ancestor in its
     // place, both as the list's path and as its current row.
-    const QModelIndex focus = directories.nearestIndexForPath(currentPath);
-    if (directories.pathOf(focus) != currentPath) {
-        currentPath = directories.pathOf(focus);
+    if (directories.isKnownGone(currentPath)) {
+        currentPath = directories.pathOf(directories.nearestIndexForPath(currentPath));
         directories.setFocusPath(currentPath);
     }
     if (!currentIndex().isValid())
         setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
+}
+
+void DirectoryTree::recheckFromUser(const QModelIndex& index, bool expandWhenMarked)
+{
+    // A directory may have gained subdirectories since it was last looked at.
+    directories.probe(index, true);
+    if (expandWhenMarked)
+        this->expandWhenMarked = index;
+}
+
+void DirectoryTree::expandWhenAsked()
+{
+    if (!expandWhenMarked.isValid())
+        return;
+    const QModelIndex asked = std::exchange(expandWhenMarked, {});
+    if (asked == currentIndex() && directories.hasChildren(asked) && !isExpanded(asked)) {
+        expand(asked);
+        scrollTo(asked);
+    } else if (directories.isReading()) {
+        expandWhenMarked = asked; // its answer has not come yet
+    }
+}
+
+void DirectoryTree::showReadingForUser(bool reading)
+{
+    if (reading) {
+        busyPointerTimer.start();
+        return;
+    }
+    busyPointerTimer.stop();
+    viewport()->unsetCursor();
 }
 
 void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
@@ -168,10 +281,20 @@ void DirectoryTree::checkNewlyExpanded()
     }
 }
 
+void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid())
+        lastCurrent = directories.pathOf(current);
+    if (!revealing && previous.isValid())
+        currentMovedByUser = true;
+    QTreeView::currentChanged(current, previous);
+}
+
 void DirectoryTree::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
     if (current.isValid() && event->key() == Qt::Key_Space) {
+        recheckFromUser(current, false);
         emit directoryClicked(directories.pathOf(current));
         return;
     }
@@ -220,10 +343,12 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
         style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
     if (towardsChildren) {
         if (!isExpanded(current) && directories.hasChildren(current)) {
-            expand(current);
+            expandForUser(current);
             scrollTo(current);
             return current;
         }
+        if (!directories.hasChildren(current))
+            recheckFromUser(current, true);
         if (stepsIntoChildren && isExpanded(current) && directories.rowCount(current) > 0)
             return directories.index(0, 0, current);
         return current;
@@ -255,7 +380,16 @@ void DirectoryTree::toggleExpanded(const QModelIndex& index)
     if (isExpanded(index))
         collapse(index);
     else if (directories.hasChildren(index))
-        expand(index);
+        expandForUser(index);
+}
+
+void DirectoryTree::expandForUser(const QModelIndex& index)
+{
+    expand(index);
+    // A directory not read yet is read now: keys given meanwhile act on what
+    // it shows once it has answered (or once Esc has left the wait).
+    const QPersistentModelIndex row(index);
+    busy::waitUntil([this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
 }
 
 void DirectoryTree::mousePressEvent(QMouseEvent* event)

@@ -24,8 +24,12 @@ public:
 
     // The directory the list is at.
     QString path() const { return currentPath; }
-    // Moves the list to directory; "" reads again, in place, the shown
-    // directories that changed, keeping what is expanded and the scroll position.
+    // Moves the list to directory, waiting until the way there has answered
+    // (Esc leaves the wait; the list then stays where it was). "" reads again,
+    // in place, the shown directories that changed, keeping what is expanded
+    // and the scroll position; it waits only until the way to the directory
+    // the list is at has answered, so that a directory that went away is not
+    // the list's path.
     void setPath(const QString& directory);
     // The full path of the current directory: the one clicked last, or the path
     // shown after setPath.
@@ -42,6 +46,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -55,13 +60,21 @@ protected:
     void updateGeometries() override;
 
 private:
+    void startAt(const QString& directory);
     void moveTo(const QString& directory);
+    void arriveAt(const QString& directory, const QModelIndex& found);
+    void expandReached(const QModelIndex& index);
     void refreshInPlace();
+    void keepFocusThatWentAway(const QString& wasCurrent);
+    void recheckFromUser(const QModelIndex& index, bool expandWhenMarked);
+    void expandWhenAsked();
+    void showReadingForUser(bool reading);
     void openLater(const QModelIndex& index);
     void openPending();
     void revealPath(const QModelIndex& index);
     bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);
+    void expandForUser(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
 
@@ -82,6 +95,13 @@ private:
     QTimer openTimer;
     QString pendingOpen;
     QTimer expandedTimer;
+    QTimer busyPointerTimer;
+    QPersistentModelIndex expandWhenMarked; // Right on a row without a mark
+    QString lastCurrent;                    // where the current row was
+    // The current row is one the list or the user chose, not one the view
+    // took on its own while the way to the start was still being read.
+    bool currentChosen = false;
+    bool currentMovedByUser = false;
     QList<QPersistentModelIndex> newlyExpanded;
     bool revealing = false;      // expansions come from setPath, not the user
     bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click

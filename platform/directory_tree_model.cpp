@@ -20,15 +20,38 @@ DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
     , invisibleRoot(std::make_unique<Node>())
 {
     invisibleRoot->read = true;
-    auto fileSystemRoot = std::make_unique<Node>();
-    fileSystemRoot->name = "/";
-    fileSystemRoot->parent = invisibleRoot.get();
-    invisibleRoot->children.push_back(std::move(fileSystemRoot));
-    linkScanTimer.setInterval(0);
-    connect(&linkScanTimer, &QTimer::timeout, this, &DirectoryTreeModel::continueLinkScans);
+    invisibleRoot->children.push_back(makeChild(invisibleRoot.get(), "/"));
+    invisibleRoot->children.front()->depth = 0;
+    probeTimer.setSingleShot(true);
+    probeTimer.setInterval(0);
+    connect(&probeTimer, &QTimer::timeout, this, &DirectoryTreeModel::flushProbes);
 }
 
 DirectoryTreeModel::~DirectoryTreeModel() = default;
+
+std::unique_ptr<DirectoryTreeModel::Node> DirectoryTreeModel::makeChild(Node* parent,
+                                                                        const QString& name)
+{
+    auto child = std::make_unique<Node>();
+    child->id = nextNodeId++;
+    child->name = name;
+    child->parent = parent;
+    child->depth = parent->depth + 1;
+    nodesById.emplace(child->id, child.get());
+    return child;
+}
+
+void DirectoryTreeModel::forget(const Node* node)
+{
+    std::vector<const Node*> pending{node};
+    while (!pending.empty()) {
+        const Node* gone = pending.back();
+        pending.pop_back();
+        nodesById.erase(gone->id);
+        for (const auto& child : gone->children)
+            pending.push_back(child.get());
+    }
+}
 
 DirectoryTreeModel::Node* DirectoryTreeModel::nodeOf(const QModelIndex& index) const
 {
@@ -88,7 +111,7 @@ void DirectoryTreeModel::fetchMore(const QModelIndex& parent)
 {
     Node* node = nodeOf(parent);
     if (!node->read)
-        load(node, OpenDirectory::at(pathOf(node)));
+        readForUser(node);
 }
 
 QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
@@ -105,6 +128,15 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariant DirectoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // What a screen reader says for the column: the caption above the list.
+    if (section == 0 && orientation == Qt::Horizontal &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return QStringLiteral("Directory Path");
+    return QAbstractItemModel::headerData(section, orientation, role);
 }
 
 QString DirectoryTreeModel::pathOf(const QModelIndex& index) const
@@ -140,6 +172,11 @@ bool DirectoryTreeModel::isRead(const QModelIndex& index) const
     return nodeOf(index)->read;
 }
 
+bool DirectoryTreeModel::isListingUnderWay(const QModelIndex& index) const
+{
+    return nodeOf(index)->listingUnderWay;
+}
+
 const QString& DirectoryTreeModel::childName(const QModelIndex& parent, int row) const
 {
     return nodeOf(parent)->children.at(row)->name;
@@ -148,87 +185,6 @@ const QString& DirectoryTreeModel::childName(const QModelIndex& parent, int row)
 quint64 DirectoryTreeModel::childrenVersion(const QModelIndex& parent) const
 {
     return nodeOf(parent)->childrenVersion;
-}
-
-void DirectoryTreeModel::load(Node* node, const OpenDirectory& directory)
-{
-    const SubdirectoryListing listing = listingOf(node, directory);
-    noteRead(node, listing);
-    QStringList names = listing.names;
-    QStringList added;
-    for (const QString& step : keptSteps(node, directory)) {
-        if (!listing.names.contains(step))
-            added.append(step);
-    }
-    names += added;
-    if (!added.isEmpty())
-        sortForDisplay(names);
-    node->read = true;
-    node->childrenVersion = nextVersion++;
-    if (names.isEmpty()) {
-        // Tell the view that the expand mark it showed has nothing behind it.
-        const QModelIndex index = indexOf(node);
-        emit dataChanged(index, index);
-        return;
-    }
-    beginInsertRows(indexOf(node), 0, static_cast<int>(names.size()) - 1);
-    node->children.reserve(names.size());
-    for (const QString& name : names) {
-        auto child = std::make_unique<Node>();
-        child->name = name;
-        child->parent = node;
-        child->depth = node->depth + 1;
-        child->row = static_cast<int>(node->children.size());
-        child->listed = !added.contains(name);
-        node->children.push_back(std::move(child));
-    }
-    endInsertRows();
-}
-
-void DirectoryTreeModel::noteRead(Node* node, const SubdirectoryListing& listing)
-{
-    node->stamp = listing.stamp;
-    node->stampSettled = listing.stampSettled;
-    node->checkedGeneration = generation;
-}
-
-void DirectoryTreeModel::probe(const QModelIndex& index)
-{
-    Node* node = nodeOf(index);
-    if (!index.isValid() || node->read || node->probedGeneration == generation)
-        return;
-    const OpenDirectory directory = OpenDirectory::at(pathOf(node));
-    const FileStamp stamp = directory.stamp();
-    const bool unchanged =
-        node->probedGeneration >= 0 && node->stampSettled && stamp.exists && stamp == node->stamp;
-    node->probedGeneration = generation;
-    if (unchanged)
-        return;
-    const bool hadMark = hasChildren(index);
-    node->presence = probeSubdirectories(directory);
-    node->stamp = stamp;
-    node->stampSettled = stamp.exists && stampIsSettled(stamp);
-    ++probeCount;
-    if (hasChildren(index) != hadMark)
-        emit dataChanged(index, index);
-}
-
-QModelIndex DirectoryTreeModel::indexForPath(const QString& path)
-{
-    Node* node = fileSystemRoot();
-    OpenDirectory directory = OpenDirectory::at("/");
-    for (const QString& step : path.split('/', Qt::SkipEmptyParts)) {
-        bringUpToDate(node, directory);
-        const auto child =
-            std::find_if(node->children.begin(), node->children.end(),
-                         [&](const auto& candidate) { return candidate->name == step; });
-        if (child == node->children.end())
-            break;
-        directory = directory.child(step);
-        node = child->get();
-    }
-    bringUpToDate(node, directory);
-    return indexOf(node);
 }
 
 QModelIndex DirectoryTreeModel::nearestIndexForPath(const QString& path) const
@@ -243,4 +199,24 @@ QModelIndex DirectoryTreeModel::nearestIndexForPath(const QString& path) const
         node = child->get();
     }
     return indexOf(node);
+}
+
+bool DirectoryTreeModel::isKnownGone(const QString& path) const
+{
+    const Node* node = nodeOf(nearestIndexForPath(path));
+    return pathOf(node) != path && node->read && !node->listingUnderWay;
+}
+
+int DirectoryTreeModel::listingsReadBelow(const QModelIndex& top) const
+{
+    int listings = 0;
+    std::vector<const Node*> pending{nodeOf(top)};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        listings += node->timesListed;
+        for (const auto& child : node->children)
+            pending.push_back(child.get());
+    }
+    return listings;
 }

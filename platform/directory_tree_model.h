@@ -1,20 +1,26 @@
 #pragma once
 
+#include "files/directory_walk.h"
+
 #include <QAbstractItemModel>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-class OpenDirectory;
-struct SubdirectoryListing;
-
-// The directory tree from the file system root, read lazily and synchronously:
-// a directory's subdirectories are read when it is first expanded, and read
+// The directory tree from the file system root. Nothing here touches the file
+// system on the window's thread: directories are read on threads of their own
+// (see files/directory_walk.h) and what they answer is shown when it arrives,
+// so a folder on a mount that answers slowly or never holds up nothing else.
+//
+// A directory's subdirectories are read when it is first expanded, and read
 // again only when its stamp (inode and times) says that it changed. Whether a
 // directory not read yet has subdirectories is learned cheaply, and only for
-// the rows that are painted (probe), so that its expand mark tells the truth.
+// the rows that are painted (probe), so that its expand mark tells the truth;
+// until a probe answers, the mark stays.
 //
 // The way from the root to the start directory and to the directory the list
 // is at (the focus) is always present: a step on it that the listing does not
@@ -38,11 +44,14 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     QString pathOf(const QModelIndex& index) const;
     // How many steps below the root ("/" is 0).
     int depthOf(const QModelIndex& index) const;
     bool isRead(const QModelIndex& index) const;
+    // Whether its subdirectories are being read and have not answered yet.
+    bool isListingUnderWay(const QModelIndex& index) const;
     // The bare name of a child, as read (not decoded for display).
     const QString& childName(const QModelIndex& parent, int row) const;
     // Changes whenever the children of parent change; a new number each time.
@@ -50,28 +59,43 @@ public:
 
     void setStartPath(const QString& path);
     void setFocusPath(const QString& path);
-    // The index of the directory at path, reading the directories on the way
-    // that were not read yet or changed since; the nearest existing ancestor
-    // when it is gone.
-    QModelIndex indexForPath(const QString& path);
-    // The same from what was read already, reading nothing.
-    QModelIndex nearestIndexForPath(const QString& path) const;
-    // Reads again the shown directories that changed since they were read.
-    // Directories read earlier but not shown now are checked when they are
-    // shown again (refreshBelow).
-    void refresh(const ShownTest& shown);
-    void refreshBelow(const QModelIndex& index, const ShownTest& shown);
-    // Learns whether a directory not read yet may have subdirectories, and
-    // tells the view (dataChanged) when it has none.
-    void probe(const QModelIndex& index);
 
-    // Whether directories are still being read after they were shown.
-    bool isReading() const { return !linkScans.empty(); }
+    // Reads the directories on the way to path that were not read yet or
+    // changed since, showing each as it answers (onReached). onDone gets the
+    // directory at path, or its nearest existing ancestor when it is gone (or
+    // the deepest one that answered, if stopped). The returned flag stops the
+    // reading.
+    using Found = std::function<void(const QModelIndex& found)>;
+    std::shared_ptr<std::atomic<bool>> reveal(const QString& path, Found onReached, Found onDone);
+    // Whether what was read says that the directory at path went away: its
+    // nearest ancestor read lists no such step. False while it is unknown.
+    bool isKnownGone(const QString& path) const;
+    // The directory at path from what was read already, or its nearest
+    // ancestor read; reads nothing.
+    QModelIndex nearestIndexForPath(const QString& path) const;
+    // Reads again the shown directories that changed since they were read,
+    // the way to the focus first: onFocusChecked runs once that way has
+    // answered. Directories read earlier but not shown now are checked when
+    // they are shown again (refreshBelow).
+    void refresh(const ShownTest& shown, std::function<void()> onFocusChecked = {});
+    void refreshBelow(const QModelIndex& index, const ShownTest& shown);
+    // Learns whether a directory may have subdirectories, for an expand mark:
+    // a directory not read yet is probed, once per refresh; with again, one
+    // read or probed before is checked again (the user acts on its row).
+    void probe(const QModelIndex& index, bool again = false);
+
+    // Whether directories asked for are still being read.
+    bool isReading() const { return readsUnderWay > 0; }
+    // Whether a directory that the user opened is still being read.
+    bool isReadingForUser() const { return userReadsUnderWay > 0; }
     // How many directories were read in full, and how many were probed.
     int listingsRead() const { return listingCount; }
     // The same for the directory at top and those below it.
     int listingsReadBelow(const QModelIndex& top) const;
-    int probesRead() const { return probeCount; }
+
+signals:
+    // A directory the user opened started or stopped being read.
+    void readingForUserChanged(bool reading);
 
 private:
     struct Node;
@@ -79,36 +103,54 @@ private:
     QModelIndex indexOf(Node* node) const;
     Node* fileSystemRoot() const;
     QString pathOf(const Node* node) const;
+    std::unique_ptr<Node> makeChild(Node* parent, const QString& name);
+    void forget(const Node* node);
 
-    void load(Node* node, const OpenDirectory& directory);
-    void bringUpToDate(Node* node, const OpenDirectory& directory);
-    void revalidate(Node* node, const OpenDirectory& directory);
-    void refreshFrom(Node* top, OpenDirectory directory, const ShownTest& shown);
-    QStringList keptSteps(const Node* node, const OpenDirectory& directory) const;
+    // Reading, off the window's thread.
+    struct Walk;
+    std::shared_ptr<std::atomic<bool>> startWalk(std::shared_ptr<Walk> walk);
+    void applyResult(Walk& walk, const WalkResult& result);
+    void applyRevealed(Walk& walk, const WalkResult& result);
+    void applyProbe(Node* node, const WalkResult& result);
+    void finishWalk(Walk& walk);
+    // Whether a node lies on the way to the start and to the focus, followed
+    // level by level.
+    struct OnWays {
+        bool start = false;
+        bool focus = false;
+        static OnWays below(const OnWays& parent, const DirectoryTreeModel& model,
+                            const Node* child);
+    };
+    WalkStep stepFor(Node* node, WalkStep::Task task, const OnWays* ways) const;
+    void addStep(Walk& walk, Node* node, WalkStep::Task task, std::vector<Node*>& way,
+                 const OnWays* ways = nullptr) const;
+    void addShownBelow(Walk& walk, Node* top, const ShownTest& shown, std::vector<Node*>& way);
+    bool waitsBelow(const Node* node) const;
+    void readForUser(Node* node);
+    void flushProbes();
+
+    // Keeping what was read, and the ways that are always shown.
+    void applyListing(Node* node, const WalkResult& result);
+    void noteRead(Node* node, const WalkResult& result);
     QStringList stepsToKeep(const Node* node) const;
-    void applyListing(Node* node, const OpenDirectory& directory,
-                      const SubdirectoryListing& listing);
+    QStringList stepsToKeep(const Node* node, bool onStartWay, bool onFocusWay) const;
+    static bool liesOnWay(const Node* node, const QStringList& way);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
-    void noteRead(Node* node, const SubdirectoryListing& listing);
-    // Keeps every child; names now listed count as listed, steps only as kept.
-    void extendChildren(Node* node, const QStringList& nowListed, const QStringList& stepsOnly);
-
-    // Reading a large directory that can hold links to directories only.
-    struct LinkScan;
-    SubdirectoryListing listingOf(Node* node, const OpenDirectory& directory);
-    bool defersListing(const OpenDirectory& directory) const;
-    void startLinkScan(Node* node, const OpenDirectory& directory);
-    void dropLinkScan(const Node* node);
-    void continueLinkScans();
+    void insertChildren(Node* node, const QStringList& names, const QStringList& unlisted);
 
     std::unique_ptr<Node> invisibleRoot;
+    std::unordered_map<quint64, Node*> nodesById;
+    quint64 nextNodeId = 1;
+    QStringList startSteps; // the way to the start directory, one name a level
+    QStringList focusSteps;
     QString startPath;
     QString focusPath;
     int generation = 0; // counts refreshes
     quint64 nextVersion = 1;
     int listingCount = 0;
-    int probeCount = 0;
-    std::vector<std::unique_ptr<LinkScan>> linkScans;
-    QTimer linkScanTimer;
+    int readsUnderWay = 0;
+    int userReadsUnderWay = 0;
+    std::vector<quint64> probesDue;
+    QTimer probeTimer;
 };

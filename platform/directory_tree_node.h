@@ -1,14 +1,15 @@
 #pragma once
 
-// The rows of DirectoryTreeModel; shared by its source files only.
+// The rows of DirectoryTreeModel and its reading; shared by its source files only.
 
-#include "files/directory_reader.h"
-#include "files/open_directory.h"
+#include "files/directory_walk.h"
+#include "files/file_stamp.h"
 #include "files/subdirectories.h"
 #include "platform/directory_tree_model.h"
 
 struct DirectoryTreeModel::Node {
-    QString name; // "/" for the root
+    quint64 id = 0; // names the node to work done off the window's thread
+    QString name;   // "/" for the root
     Node* parent = nullptr;
     int row = 0;
     int depth = 0;
@@ -25,14 +26,35 @@ struct DirectoryTreeModel::Node {
     int checkedGeneration = -1;
     int timesListed = 0;
     quint64 childrenVersion = 0;
+    // Asked of a thread that has not answered yet: not asked again meanwhile,
+    // and nothing below it is, since that thread may be blocked in it.
+    bool listingUnderWay = false;
+    bool probeUnderWay = false;
     std::vector<std::unique_ptr<Node>> children;
+
+    bool underWay() const { return listingUnderWay || probeUnderWay; }
 };
 
-// A large directory read for links after it was shown.
-struct DirectoryTreeModel::LinkScan {
-    QPersistentModelIndex directory;
-    FileStamp stamp;
-    LinkedDirectoryScan scan;
+// One pass of reading, with what to do with each result.
+struct DirectoryTreeModel::Walk {
+    enum class Kind { Reveal, Refresh, Probe, Read };
+    Kind kind = Kind::Refresh;
+    std::vector<WalkStep> steps;
+    std::vector<quint64> nodes; // for each step, the node it reads (0: found on the way)
+    bool forUser = false;
+    std::shared_ptr<std::atomic<bool>> stopped;
+    bool counted = true; // still counted among the reads under way
+
+    // Reveal: the names from the root down, and the deepest node reached.
+    QStringList way;
+    quint64 reached = 0;
+    bool wayBroken = false;
+    Found onReached; // each directory on the way, as it answers
+    Found onDone;
+
+    // Refresh: the step after which the way to the focus has answered.
+    qsizetype focusChecked = -1;
+    std::function<void()> onFocusChecked;
 };
 
 // The name of the next directory on the way from directory down to target, or

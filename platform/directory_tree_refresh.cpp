@@ -1,6 +1,6 @@
-// DirectoryTreeModel: keeping what was read up to date, and the ways that are
-// always shown.
+// DirectoryTreeModel: keeping what was read, and the ways that are always shown.
 
+#include "files/directory_reader.h"
 #include "platform/directory_tree_model.h"
 #include "platform/directory_tree_node.h"
 
@@ -36,130 +36,108 @@ template <typename Node> Node* childNamed(Node* parent, const QString& name)
 void DirectoryTreeModel::setStartPath(const QString& path)
 {
     startPath = path;
+    startSteps = path.split('/', Qt::SkipEmptyParts);
 }
 
 void DirectoryTreeModel::setFocusPath(const QString& path)
 {
     const QString former = std::exchange(focusPath, path);
+    focusSteps = path.split('/', Qt::SkipEmptyParts);
     if (former != path)
         dropStepsNoLongerKept(former);
 }
 
-QStringList DirectoryTreeModel::keptSteps(const Node* node, const OpenDirectory& directory) const
+bool DirectoryTreeModel::liesOnWay(const Node* node, const QStringList& way)
 {
-    // Nothing is kept below a directory that is gone.
-    if (!directory.isOpen() && (directory.error() == ENOENT || directory.error() == ENOTDIR))
-        return {};
-    QStringList steps;
-    for (const QString& step : stepsToKeep(node)) {
-        if (entryMayExist(directory, step))
-            steps.append(step);
+    // Its names from the root are the way's first names: compared name by
+    // name, without making its path.
+    if (way.size() < node->depth)
+        return false;
+    for (const Node* step = node; step->depth > 0; step = step->parent) {
+        if (way[step->depth - 1] != step->name)
+            return false;
     }
-    return steps;
+    return true;
 }
 
 QStringList DirectoryTreeModel::stepsToKeep(const Node* node) const
 {
-    const QString path = pathOf(node);
+    return stepsToKeep(node, liesOnWay(node, startSteps), liesOnWay(node, focusSteps));
+}
+
+QStringList DirectoryTreeModel::stepsToKeep(const Node* node, bool onStartWay,
+                                            bool onFocusWay) const
+{
     QStringList steps;
-    for (const QString& target : {startPath, focusPath}) {
-        const QString step = nextStepTowards(path, target);
-        if (!step.isEmpty() && !steps.contains(step))
-            steps.append(step);
-    }
+    if (onStartWay && startSteps.size() > node->depth)
+        steps.append(startSteps[node->depth]);
+    if (onFocusWay && focusSteps.size() > node->depth && !steps.contains(focusSteps[node->depth]))
+        steps.append(focusSteps[node->depth]);
     return steps;
 }
 
-void DirectoryTreeModel::bringUpToDate(Node* node, const OpenDirectory& directory)
+void DirectoryTreeModel::noteRead(Node* node, const WalkResult& result)
 {
-    if (!node->read) {
-        load(node, directory);
-        return;
-    }
-    if (node->checkedGeneration != generation) {
-        revalidate(node, directory);
-        return;
-    }
-    // The focus may have moved below it since it was read.
-    const QStringList wanted = stepsToKeep(node);
-    if (std::all_of(wanted.begin(), wanted.end(),
-                    [&](const QString& step) { return childNamed(node, step); }))
-        return;
-    extendChildren(node, {}, keptSteps(node, directory));
-}
-
-void DirectoryTreeModel::revalidate(Node* node, const OpenDirectory& directory)
-{
+    node->stamp = result.stamp;
+    node->stampSettled = result.stampSettled;
     node->checkedGeneration = generation;
-    const FileStamp stamp = directory.stamp();
-    if (node->stampSettled && stamp.exists && stamp == node->stamp)
-        return;
-    applyListing(node, directory, listingOf(node, directory));
 }
 
-void DirectoryTreeModel::applyListing(Node* node, const OpenDirectory& directory,
-                                      const SubdirectoryListing& listing)
+void DirectoryTreeModel::applyListing(Node* node, const WalkResult& result)
 {
-    noteRead(node, listing);
-    QStringList names = listing.names;
+    noteRead(node, result);
+    QStringList names;
     QStringList unlisted;
-    for (const QString& step : keptSteps(node, directory)) {
-        if (!listing.names.contains(step))
-            unlisted.append(step);
+    if (result.unchanged) {
+        // Still current: only steps on a way that moved below it may be missing.
+        for (const auto& child : node->children) {
+            names.append(child->name);
+            if (!child->listed)
+                unlisted.append(child->name);
+        }
+        if (std::all_of(result.keptSteps.begin(), result.keptSteps.end(),
+                        [&](const QString& step) { return names.contains(step); }))
+            return;
+    } else {
+        ++listingCount;
+        ++node->timesListed;
+        names = result.listing.names;
     }
-    names += unlisted;
+    for (const QString& step : result.keptSteps) {
+        if (!names.contains(step)) {
+            names.append(step);
+            unlisted.append(step);
+        }
+    }
     if (!unlisted.isEmpty())
         sortForDisplay(names);
-    reconcile(node, names, unlisted);
-}
-
-void DirectoryTreeModel::refresh(const ShownTest& shown)
-{
-    ++generation;
-    refreshFrom(fileSystemRoot(), OpenDirectory::at("/"), shown);
-}
-
-void DirectoryTreeModel::refreshBelow(const QModelIndex& index, const ShownTest& shown)
-{
-    Node* node = nodeOf(index);
-    if (index.isValid() && node->read)
-        refreshFrom(node, OpenDirectory::at(pathOf(node)), shown);
-}
-
-void DirectoryTreeModel::refreshFrom(Node* top, OpenDirectory directory, const ShownTest& shown)
-{
-    if (!shown(indexOf(top)))
+    if (node->read) {
+        reconcile(node, names, unlisted);
         return;
-    // Depth first over the expanded directories. The first child to visit is
-    // opened from its parent's handle, so that a chain thousands of levels deep
-    // costs one step per level and holds one handle at a time; later siblings
-    // are opened by path when their turn comes.
-    struct Pending {
-        Node* node;
-        OpenDirectory directory;
-        bool opened;
-    };
-    std::vector<Pending> pending;
-    pending.push_back({top, std::move(directory), true});
-    while (!pending.empty()) {
-        Pending item = std::move(pending.back());
-        pending.pop_back();
-        if (!item.opened)
-            item.directory = OpenDirectory::at(pathOf(item.node));
-        if (item.node->checkedGeneration != generation)
-            revalidate(item.node, item.directory);
-        std::vector<Node*> next;
-        for (const auto& child : item.node->children) {
-            if (child->read && shown(indexOf(child.get())))
-                next.push_back(child.get());
-        }
-        for (auto child = next.rbegin(); child != next.rend(); ++child) {
-            if (*child == next.front())
-                pending.push_back({*child, item.directory.child((*child)->name), true});
-            else
-                pending.push_back({*child, OpenDirectory(), false});
-        }
     }
+    node->read = true;
+    insertChildren(node, names, unlisted);
+}
+
+void DirectoryTreeModel::insertChildren(Node* node, const QStringList& names,
+                                        const QStringList& unlisted)
+{
+    node->childrenVersion = nextVersion++;
+    if (names.isEmpty()) {
+        // Tell the view that the expand mark it showed has nothing behind it.
+        const QModelIndex index = indexOf(node);
+        emit dataChanged(index, index);
+        return;
+    }
+    beginInsertRows(indexOf(node), 0, static_cast<int>(names.size()) - 1);
+    node->children.reserve(names.size());
+    for (const QString& name : names) {
+        std::unique_ptr<Node> child = makeChild(node, name);
+        child->row = static_cast<int>(node->children.size());
+        child->listed = !unlisted.contains(name);
+        node->children.push_back(std::move(child));
+    }
+    endInsertRows();
 }
 
 void DirectoryTreeModel::dropStepsNoLongerKept(const QString& formerFocus)
@@ -219,10 +197,7 @@ void DirectoryTreeModel::reconcile(Node* node, const QStringList& names,
             child = std::move(found->second);
             previous.erase(found);
         } else {
-            child = std::make_unique<Node>();
-            child->name = name;
-            child->parent = node;
-            child->depth = node->depth + 1;
+            child = makeChild(node, name);
         }
         child->row = static_cast<int>(node->children.size());
         child->listed = !unlisted.contains(name);
@@ -231,8 +206,10 @@ void DirectoryTreeModel::reconcile(Node* node, const QStringList& names,
     node->childrenVersion = nextVersion++;
 
     std::unordered_set<const Node*> removed;
-    for (const auto& entry : previous)
+    for (const auto& entry : previous) {
         removed.insert(entry.second.get());
+        forget(entry.second.get());
+    }
     QModelIndexList from;
     QModelIndexList to;
     for (qsizetype i = 0; i < persistent.size(); ++i) {

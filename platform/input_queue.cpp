@@ -67,7 +67,7 @@ public:
         bool closingInterrupts = true;
     };
     std::vector<Wait> waits; // innermost last
-    bool handing = false;                                  // a kept handler runs
+    bool handing = false;    // a kept handler runs
 
     bool keeping() const { return !waits.empty() || (!kept.empty() && !handing); }
 
@@ -143,8 +143,8 @@ bool Keeper::eventFilter(QObject* receiver, QEvent* event)
     }
     // Shortcuts are kept as such: their key press never reaches a window.
     const bool shortcut = event->type() == QEvent::Shortcut;
-    if (!shortcut && (!event->spontaneous() || !isKeptInput(event->type()) ||
-                      !isWindowOrWidget(receiver)))
+    if (!shortcut &&
+        (!event->spontaneous() || !isKeptInput(event->type()) || !isWindowOrWidget(receiver)))
         return false;
     keep(receiver, event);
     if (event->type() == QEvent::Close && isWindow(receiver))

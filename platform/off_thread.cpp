@@ -4,9 +4,11 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <system_error>
 #include <thread>
-#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,40 +23,56 @@ namespace {
 
 std::atomic<int> running = 0;
 
+int newWakeDescriptor()
+{
+    return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+// A child process made by fork gets a counter of its own under the same
+// number: sharing one, each process would take the other's wake-ups.
+void renewWakeDescriptorInChild();
+
 // Written by a worker when its work is done; read by the window's thread.
 // Never closed: a worker abandoned long ago may still write to it.
 int wakeDescriptor()
 {
-    static const int descriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    static const int descriptor = [] {
+        ::pthread_atfork(nullptr, nullptr, renewWakeDescriptorInChild);
+        return newWakeDescriptor();
+    }();
     return descriptor;
 }
 
-struct Delivery {
-    std::shared_ptr<Job::State> state;
-    std::function<void()> action;
-};
-std::vector<Delivery> deliveries; // the window's thread's only
+void renewWakeDescriptorInChild()
+{
+    const int fresh = newWakeDescriptor();
+    ::dup3(fresh, wakeDescriptor(), O_CLOEXEC);
+    ::close(fresh);
+}
 
-void deliverDone()
+std::vector<std::function<bool()>> pollers; // the window's thread's only
+
+void pollAll()
 {
     eventfd_t count = 0;
     ::eventfd_read(wakeDescriptor(), &count);
-    std::vector<Delivery> due;
-    std::erase_if(deliveries, [&](Delivery& delivery) {
-        if (!delivery.state->done.load(std::memory_order_acquire))
-            return false;
-        due.push_back(std::move(delivery));
-        return true;
-    });
-    for (Delivery& delivery : due)
-        delivery.action();
+    // A poller may add pollers, or start a wait that polls again.
+    std::vector<std::function<bool()>> asked = std::move(pollers);
+    pollers.clear();
+    std::vector<std::function<bool()>> left;
+    for (std::function<bool()>& poller : asked) {
+        if (!poller())
+            left.push_back(std::move(poller));
+    }
+    pollers.insert(pollers.begin(), std::make_move_iterator(left.begin()),
+                   std::make_move_iterator(left.end()));
 }
 
 void listenForDoneWork()
 {
     static QSocketNotifier* notifier = [] {
         auto* created = new QSocketNotifier(wakeDescriptor(), QSocketNotifier::Read, qApp);
-        QObject::connect(created, &QSocketNotifier::activated, created, deliverDone);
+        QObject::connect(created, &QSocketNotifier::activated, created, pollAll);
         return created;
     }();
     Q_UNUSED(notifier);
@@ -79,7 +97,7 @@ Job start(std::function<void()> work)
         state->work = nullptr; // what it captured goes with the thread
         state->done.store(true, std::memory_order_release);
         running.fetch_sub(1);
-        ::eventfd_write(wakeDescriptor(), 1);
+        wake();
     };
     try {
         std::thread(run).detach();
@@ -93,9 +111,24 @@ Job start(std::function<void()> work)
 
 void whenDone(const Job& job, std::function<void()> action)
 {
-    deliveries.push_back({job.state, std::move(action)});
-    if (job.isDone())
-        ::eventfd_write(wakeDescriptor(), 1);
+    pollWhenAwake([job, action = std::move(action)] {
+        if (!job.isDone())
+            return false;
+        action();
+        return true;
+    });
+}
+
+void wake()
+{
+    ::eventfd_write(wakeDescriptor(), 1);
+}
+
+void pollWhenAwake(std::function<bool()> poller)
+{
+    listenForDoneWork();
+    pollers.push_back(std::move(poller));
+    wake(); // what is there already is handed over on the next turn
 }
 
 int unfinished()

@@ -3,9 +3,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 // Work that touches the file system runs on threads of its own, never on the
 // window's thread: a folder on a network mount may answer in seconds, or never
@@ -50,5 +53,64 @@ void inBackground(QObject* receiver, std::function<Result()> work,
 
 // Work started and not finished yet, whether anyone still waits for it or not.
 int unfinished();
+
+// Wakes the window's thread, from any thread; it then asks every poller.
+void wake();
+// Asks poller on the window's thread each time it wakes, until it answers true.
+void pollWhenAwake(std::function<bool()> poller);
+
+// Runs produce on a thread of its own; each item it hands over reaches onItems
+// on the window's thread, in order and in batches, as soon as it can, and
+// onEnd runs once produce has returned, unless receiver is gone by then.
+// Setting the returned flag asks produce to stop (it sees it as stopped) and
+// drops what it hands over after that; onEnd still runs when it returns.
+template <typename Item>
+std::shared_ptr<std::atomic<bool>>
+stream(QObject* receiver,
+       std::function<void(const std::function<void(Item)>& hand, const std::atomic<bool>& stopped)>
+           produce,
+       std::function<void(std::vector<Item>)> onItems, std::function<void()> onEnd)
+{
+    struct Channel {
+        std::mutex lock;
+        std::vector<Item> items;
+        std::atomic<bool> ended = false;
+    };
+    auto channel = std::make_shared<Channel>();
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    start([produce = std::move(produce), channel, stopped] {
+        produce(
+            [&](Item item) {
+                bool first = false;
+                {
+                    const std::lock_guard held(channel->lock);
+                    first = channel->items.empty();
+                    channel->items.push_back(std::move(item));
+                }
+                if (first)
+                    wake();
+            },
+            *stopped);
+        channel->ended.store(true, std::memory_order_release);
+        wake();
+    });
+    pollWhenAwake([guard = QPointer<QObject>(receiver), channel, stopped,
+                   onItems = std::move(onItems), onEnd = std::move(onEnd)] {
+        const bool ended = channel->ended.load(std::memory_order_acquire);
+        std::vector<Item> items;
+        {
+            const std::lock_guard held(channel->lock);
+            items.swap(channel->items);
+        }
+        if (!guard)
+            return ended;
+        if (!items.empty() && !stopped->load())
+            onItems(std::move(items));
+        if (ended && guard)
+            onEnd();
+        return ended;
+    });
+    return stopped;
+}
 
 } // namespace offThread

@@ -52,6 +52,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(&*window));
         window->activate();
+        QVERIFY(waitForTreeReads(treeModel())); // the way to the start is shown
     }
 
     void cleanup()
@@ -260,8 +261,11 @@ private slots:
         const QString gone = start + "/gone";
         QVERIFY(QDir().mkdir(gone));
         window->activate(); // the tree shows it
+        QVERIFY(waitForTreeReads(treeModel()));
+        const QModelIndex row = treeModel().nearestIndexForPath(gone);
+        QCOMPARE(treeModel().pathOf(row), gone);
         QVERIFY(QDir().rmdir(gone));
-        clickDirectory(gone);
+        clickRow(row);
         QCOMPARE(messages->shown.size(), 1);
         QVERIFY(messages->shown.first().prompt.contains(gone));
         QVERIFY(messages->shown.first().prompt.contains("No such file"));
@@ -302,13 +306,14 @@ private slots:
         const QStringList names = createManyFiles(40000);
         dialog->choice = QDir(root->path()).filePath("FileList.txt");
         bool arrivedWhileBusy = false;
+        const QModelIndex row = revealInTree(treeModel(), many());
         // Arrives while the first transfer is under way, as input queued meanwhile does.
         QTimer::singleShot(0, this, [&] {
             arrivedWhileBusy = busy::active();
             QTest::keyClick(control<QWidget>("Dir1"), Qt::Key_Space); // the same directory
             menuCommand("mnuTransferDirectoryListing")->trigger();
         });
-        clickDirectory(many());
+        clickRow(row);
         QTRY_VERIFY(QFile::exists(*dialog->choice));
         QVERIFY(arrivedWhileBusy);
         const QStringList once = QStringList{many()} + names;
@@ -385,8 +390,9 @@ private slots:
         DirectoryTransfer started(startedMessages, *dialog);
         QVERIFY(showAndActivate(&started));
         started.activate();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         auto* tree = started.findChild<DirectoryTree*>("Dir1");
+        QVERIFY(waitForTreeReads(*static_cast<DirectoryTreeModel*>(tree->model())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), tree);
         for (const int key : keys)
             QTest::keyClick(tree, Qt::Key(key));
@@ -428,6 +434,8 @@ private slots:
             started.activate();
             auto* tree = started.findChild<DirectoryTree*>("Dir1");
             const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+            if (!waitForTreeReads(*model))
+                return 5;
             if (started.baseDirectory() != work || tree->currentDirectory() != work)
                 return 1;
             if (model->rowCount(model->nearestIndexForPath(locked)) != 1) // "work" only
@@ -450,6 +458,8 @@ private slots:
         ScriptedMessageBox startMessages;
         DirectoryTransfer started(startMessages, *dialog);
         started.activate();
+        QVERIFY(waitForTreeReads(
+            *static_cast<DirectoryTreeModel*>(started.findChild<DirectoryTree*>("Dir1")->model())));
         started.activate();
         QCOMPARE(started.baseDirectory(), start);
         QCOMPARE(started.findChild<DirectoryTree*>("Dir1")->currentDirectory(), start);
@@ -494,15 +504,28 @@ private:
             names.append(QString::fromLatin1(name));
         }
         window->activate(); // the tree shows the new directory
+        if (!waitForTreeReads(treeModel()))
+            qFatal("the tree did not read the new directory");
         return names;
+    }
+
+    DirectoryTreeModel& treeModel()
+    {
+        return *static_cast<DirectoryTreeModel*>(control<DirectoryTree>("Dir1")->model());
     }
 
     void clickDirectory(const QString& path)
     {
+        const QModelIndex index = revealInTree(treeModel(), path);
+        QCOMPARE(treeModel().pathOf(index), path);
+        clickRow(index);
+    }
+
+    // A click on a row the tree shows already.
+    void clickRow(const QModelIndex& index)
+    {
         auto* tree = control<DirectoryTree>("Dir1");
-        auto* model = static_cast<DirectoryTreeModel*>(tree->model());
-        const QModelIndex index = model->indexForPath(path);
-        QCOMPARE(model->pathOf(index), path);
+        const QString path = treeModel().pathOf(index);
         tree->expand(index.parent());
         tree->scrollTo(index);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onName(tree, index));

@@ -4,6 +4,7 @@
 #include "files/subdirectories.h"
 #include "platform/directory_tree.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/windows.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -164,7 +165,7 @@ private slots:
             const QPoint scrolled(tree.horizontalScrollBar()->value(),
                                   tree.verticalScrollBar()->value());
             const int listings = fixtureListings(tree);
-            tree.setPath(QString());
+            refreshInPlace(tree);
             QCOMPARE(fixtureListings(tree), listings);
             QCOMPARE(QPoint(tree.horizontalScrollBar()->value(), tree.verticalScrollBar()->value()),
                      scrolled);
@@ -187,31 +188,6 @@ private slots:
             const QModelIndex row = paintedRowFor(tree, start + "/" + name);
             QVERIFY2(tree.model()->hasChildren(row) == marked, qPrintable(name));
         }
-    }
-
-    // A large directory whose link count shows it has no subdirectory of its
-    // own is shown at once; a link to a directory in it shows up once it has
-    // been read, a part at a time.
-    void largeDirectoryWithoutSubdirectories_isShownFirst_andItsLinksAfter()
-    {
-        const QString start = QDir(root->path()).filePath("start");
-        QVERIFY(QDir().mkpath(start));
-        for (int i = 0; i < 3000; ++i)
-            writeFile(QString("%1/a-file-with-a-long-name-%2.txt").arg(start).arg(i), "");
-        QVERIFY(QFile::link(root->path(), start + "/to-the-root"));
-        if (!onlyLinksMayLeadToDirectories(OpenDirectory::at(start)))
-            QSKIP("this file system's link counts do not tell subdirectories");
-        QVERIFY(QDir::setCurrent(start));
-        DirectoryTree tree;
-        const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
-        const QModelIndex startRow = rowFor(tree, start);
-        QCOMPARE(tree.currentDirectory(), start);
-        QVERIFY(model->isReading());
-        QCOMPARE(model->rowCount(startRow), 0);
-        QTRY_VERIFY(!model->isReading());
-        QCOMPARE(model->rowCount(startRow), 1);
-        QCOMPARE(model->index(0, 0, startRow).data().toString(), QString("to-the-root"));
-        QVERIFY(tree.isExpanded(startRow));
     }
 
     // Clicks on an expand mark's place only expand or collapse, also after the
@@ -257,19 +233,20 @@ private slots:
         DirectoryTree& tree = *started;
         const QModelIndex many = rowFor(tree, start + "/many");
         tree.expand(many);
+        QVERIFY(waitForTreeReads(*static_cast<const DirectoryTreeModel*>(tree.model())));
         tree.setCurrentIndex(rowFor(tree, start + "/many/sub150"));
         tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->value() + 3);
         QVERIFY(tree.visualRect(tree.currentIndex()).isValid());
         const int listings = fixtureListings(tree);
         const int scrolled = tree.verticalScrollBar()->value();
-        tree.setPath(QString());
+        refreshInPlace(tree);
         QCOMPARE(fixtureListings(tree), listings);
         QCOMPARE(tree.verticalScrollBar()->value(), scrolled);
 
         QVERIFY(QDir().mkdir(start + "/many/sub999"));
         QVERIFY(QDir().rmdir(start + "/many/sub010"));
         QTest::qWait(60);
-        tree.setPath(QString());
+        refreshInPlace(tree);
         QCOMPARE(fixtureListings(tree), listings + 1);
         QVERIFY(tree.isExpanded(rowFor(tree, start + "/many")));
         QCOMPARE(tree.model()->rowCount(rowFor(tree, start + "/many")), 300);
@@ -278,7 +255,7 @@ private slots:
 
         // The current row's directory goes away: its parent takes its place.
         QVERIFY(QDir().rmdir(start + "/many/sub150"));
-        tree.setPath(QString());
+        refreshInPlace(tree);
         QCOMPARE(tree.currentDirectory(), start + "/many");
         checkCurrentRowInView(tree);
         QCOMPARE(tree.path(), start);
@@ -387,6 +364,8 @@ private:
         if (!QTest::qWaitForWindowExposed(tree.get()))
             qFatal("tree not shown");
         tree->setFocus();
+        if (!waitForTreeReads(*static_cast<const DirectoryTreeModel*>(tree->model())))
+            qFatal("the tree did not read its way");
         QCoreApplication::processEvents();
         return tree;
     }
@@ -405,6 +384,9 @@ private:
         const QModelIndex index = rowFor(tree, path);
         tree.scrollTo(index);
         tree.viewport()->repaint();
+        // Marks are learned off the window's thread, after the paint.
+        if (!waitForTreeReads(*static_cast<const DirectoryTreeModel*>(tree.model())))
+            qFatal("the tree's probes did not answer");
         return index;
     }
 
@@ -426,6 +408,13 @@ private:
         QVERIFY2(row.top() >= 0 && row.bottom() <= viewport.bottom(), "row in view");
         QVERIFY2(row.left() - tree.indentation() >= 0 && nameEnd <= viewport.right(),
                  "name in view sideways");
+    }
+
+    // setPath(""), and the reading of every shown directory it starts.
+    static void refreshInPlace(DirectoryTree& tree)
+    {
+        tree.setPath(QString());
+        QVERIFY(waitForTreeReads(*static_cast<const DirectoryTreeModel*>(tree.model())));
     }
 
     static void postKey(DirectoryTree& tree, Qt::Key key, int times)

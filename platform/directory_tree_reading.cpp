@@ -1,0 +1,128 @@
+// DirectoryTreeModel: reading directories off the window's thread, and showing
+// what they answer as it arrives.
+
+#include "platform/directory_tree_model.h"
+#include "platform/directory_tree_node.h"
+#include "platform/off_thread.h"
+
+#include <cerrno>
+
+namespace {
+
+using Task = WalkStep::Task;
+
+template <typename Node> Node* childNamed(Node* parent, const QString& name)
+{
+    for (const auto& child : parent->children) {
+        if (child->name == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
+bool isGone(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
+} // namespace
+
+std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(std::shared_ptr<Walk> walk)
+{
+    ++readsUnderWay;
+    if (walk->forUser && userReadsUnderWay++ == 0)
+        emit readingForUserChanged(true);
+    for (std::size_t i = 0; i < walk->steps.size(); ++i) {
+        if (Node* node = walk->nodes[i] ? nodesById[walk->nodes[i]] : nullptr) {
+            if (walk->steps[i].task == Task::List)
+                node->listingUnderWay = true;
+            else if (walk->steps[i].task == Task::Probe)
+                node->probeUnderWay = true;
+        }
+    }
+    walk->stopped = offThread::stream<WalkResult>(
+        this,
+        [steps = walk->steps](const std::function<void(WalkResult)>& hand,
+                              const std::atomic<bool>& stopped) {
+            walkDirectories(steps, hand, stopped);
+        },
+        [this, walk](std::vector<WalkResult> results) {
+            for (const WalkResult& result : results)
+                applyResult(*walk, result);
+        },
+        [this, walk] { finishWalk(*walk); });
+    return walk->stopped;
+}
+
+void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
+{
+    if (walk.kind == Walk::Kind::Reveal) {
+        applyRevealed(walk, result);
+        return;
+    }
+    const auto found = nodesById.find(walk.nodes[result.step]);
+    Node* node = found == nodesById.end() ? nullptr : found->second;
+    if (node && walk.kind == Walk::Kind::Probe) {
+        node->probeUnderWay = false;
+        applyProbe(node, result);
+    } else if (node) {
+        node->listingUnderWay = false;
+        applyListing(node, result);
+    }
+    if (result.step == walk.focusChecked && walk.onFocusChecked)
+        std::exchange(walk.onFocusChecked, {})();
+}
+
+void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
+{
+    if (walk.wayBroken)
+        return;
+    Node* parent = walk.reached ? nodesById[walk.reached] : invisibleRoot.get();
+    Node* node = parent ? childNamed(parent, walk.way[result.step]) : nullptr;
+    if (!node || isGone(result.openError)) {
+        // Gone: its nearest existing ancestor is as far as the way goes.
+        walk.wayBroken = true;
+        walk.stopped->store(true);
+        return;
+    }
+    node->listingUnderWay = false;
+    applyListing(node, result);
+    walk.reached = node->id;
+    if (walk.onReached)
+        walk.onReached(indexOf(node));
+}
+
+void DirectoryTreeModel::applyProbe(Node* node, const WalkResult& result)
+{
+    node->probedGeneration = generation;
+    if (result.unchanged || node->read)
+        return;
+    const QModelIndex index = indexOf(node);
+    const bool hadMark = hasChildren(index);
+    node->presence = result.presence;
+    node->stamp = result.stamp;
+    node->stampSettled = result.stampSettled;
+    if (hasChildren(index) != hadMark)
+        emit dataChanged(index, index);
+}
+
+void DirectoryTreeModel::finishWalk(Walk& walk)
+{
+    for (std::size_t i = 0; i < walk.steps.size(); ++i) {
+        const auto found = nodesById.find(walk.nodes[i]);
+        if (found != nodesById.end()) {
+            found->second->listingUnderWay = false;
+            found->second->probeUnderWay = false;
+        }
+    }
+    --readsUnderWay;
+    if (walk.forUser && --userReadsUnderWay == 0)
+        emit readingForUserChanged(false);
+    if (walk.onFocusChecked)
+        std::exchange(walk.onFocusChecked, {})();
+    if (walk.onDone) {
+        const auto reached = nodesById.find(walk.reached);
+        std::exchange(walk.onDone,
+                      {})(reached == nodesById.end() ? QModelIndex() : indexOf(reached->second));
+    }
+}
