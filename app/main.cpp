@@ -6,9 +6,13 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/off_thread.h"
 #include "platform/save_dialog.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -25,5 +29,12 @@ int main(int argc, char* argv[])
     ProgramWindows windows(messages, saveDialog, clock);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
     windows.mainWindow().show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // A thread blocked on a mount that stopped answering cannot be joined: the
+    // program ends without waiting for it.
+    if (offThread::unfinished() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

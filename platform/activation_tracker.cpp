@@ -86,6 +86,9 @@ void ActivationTracker::enter(QWidget* window)
 
 void showModeless(QWidget* window)
 {
+    // A minimized window comes back as it was before, and to the front.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -40,5 +40,6 @@ private:
     bool focusInDialog = false; // the program's focus is in a window not tracked
 };
 
-// Shows a window modeless, or brings it to the front when it is open already.
+// Shows a window modeless, or brings it to the front when it is open already,
+// also when it is minimized.
 void showModeless(QWidget* window);

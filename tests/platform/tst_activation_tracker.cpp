@@ -63,6 +63,17 @@ private slots:
         QCOMPARE(secondCount, 1);
     }
 
+    void showModeless_bringsBackAMinimizedWindow()
+    {
+        QVERIFY(showAndActivate(&*first));
+        second->showMinimized();
+        QVERIFY(second->isMinimized());
+        showModeless(&*second);
+        QVERIFY(!second->isMinimized());
+        QVERIFY(second->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), &*second);
+    }
+
     void returnFromAnUntrackedDialog_isNoActivation()
     {
         QVERIFY(showAndActivate(&*first));
