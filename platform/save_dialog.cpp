@@ -2,8 +2,12 @@
 
 #include "files/directory_reader.h"
 #include "files/open_directory.h"
+#include "platform/busy_work.h"
+#include "platform/off_thread.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QSettings>
@@ -66,7 +70,13 @@ std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup)
     // Only the description of each filter is shown, as the filter text gives it.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(dialogNameFilters(setup.filter));
-    dialog.setDirectory(setup.initDir.isEmpty() ? defaultDirectory() : setup.initDir);
+    QStringList candidates =
+        setup.initDir.isEmpty() ? defaultDirectories() : QStringList{setup.initDir};
+    const std::optional<QString> start =
+        answeringDirectory(candidates + QStringList{QDir::homePath(), "/"});
+    if (!start)
+        return std::nullopt; // Esc while the folders were asked
+    dialog.setDirectory(*start);
     dialog.selectFile(setup.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -78,10 +88,33 @@ void QtSaveDialog::rememberSavedFile(const QString& path)
     lastSavedDirectory = parentPath(path);
 }
 
-QString QtSaveDialog::defaultDirectory() const
+QStringList QtSaveDialog::defaultDirectories() const
 {
-    if (!lastSavedDirectory.isEmpty() && OpenDirectory::at(lastSavedDirectory).isOpen())
-        return lastSavedDirectory;
     // The working directory, or its nearest existing ancestor once it is gone.
-    return workingDirectory();
+    if (lastSavedDirectory.isEmpty())
+        return {workingDirectory()};
+    return {lastSavedDirectory, workingDirectory()};
+}
+
+std::optional<QString> QtSaveDialog::answeringDirectory(const QStringList& candidates)
+{
+    // Qt's dialog reads the folder it shows on the window's thread: it is only
+    // given one that was just listed off that thread, in time.
+    constexpr int answerWithinMs = 500;
+    for (const QString& candidate : candidates) {
+        auto listed = std::make_shared<std::atomic<bool>>(false);
+        const offThread::Job job = offThread::start([candidate, listed] {
+            DirectoryListing entries(OpenDirectory::at(candidate));
+            listed->store(entries.isOpen() && entries.next());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const busy::Ending ending =
+            busy::waitUntil([&] { return job.isDone() || clock.elapsed() >= answerWithinMs; });
+        if (ending != busy::Ending::Answered)
+            return std::nullopt;
+        if (job.isDone() && listed->load())
+            return candidate;
+    }
+    return candidates.constLast();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,7 +28,9 @@ QString dialogNameFilters(const QString& filter);
 // Qt's own file dialog, set up so that no file in the directory it shows can
 // block it: it judges files by name and kind only, never by reading them.
 // Its default directory is the directory of the last file saved in this run,
-// and before any save the working directory. It keeps nothing after the
+// and before any save the working directory. It opens only in a directory
+// that answers: one on a mount that does not answer within half a second
+// gives way to the home folder, then to the root. It keeps nothing after the
 // program ends.
 class QtSaveDialog : public SaveDialog {
 public:
@@ -36,7 +39,10 @@ public:
     void rememberSavedFile(const QString& path) override;
 
 private:
-    QString defaultDirectory() const;
+    QStringList defaultDirectories() const;
+    // The first of the candidates whose listing answers in time; nothing when
+    // the user left the wait.
+    static std::optional<QString> answeringDirectory(const QStringList& candidates);
 
     QString title;
     QString lastSavedDirectory;
