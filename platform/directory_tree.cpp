@@ -92,6 +92,9 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     });
     connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
     connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
+    reachedTimer.setSingleShot(true);
+    reachedTimer.setInterval(100);
+    connect(&reachedTimer, &QTimer::timeout, this, &DirectoryTree::expandReachedNow);
     busyPointerTimer.setSingleShot(true);
     busyPointerTimer.setInterval(100);
     connect(&busyPointerTimer, &QTimer::timeout, this,
@@ -171,15 +174,27 @@ void DirectoryTree::moveTo(const QString& directory)
 
 void DirectoryTree::expandReached(const QModelIndex& index)
 {
+    reached.append(index);
+    if (!reachedTimer.isActive())
+        reachedTimer.start();
+}
+
+void DirectoryTree::expandReachedNow()
+{
+    reachedTimer.stop();
     const QScopedValueRollback guard(revealing, true);
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
-    expand(index);
+    for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
+        if (index.isValid())
+            expand(index);
+    }
 }
 
 void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
 {
+    expandReachedNow();
     if (!found.isValid())
         return;
     const QScopedValueRollback guard(revealing, true);

@@ -64,6 +64,7 @@ private:
     void moveTo(const QString& directory);
     void arriveAt(const QString& directory, const QModelIndex& found);
     void expandReached(const QModelIndex& index);
+    void expandReachedNow();
     void refreshInPlace();
     void keepFocusThatWentAway(const QString& wasCurrent);
     void recheckFromUser(const QModelIndex& index, bool expandWhenMarked);
@@ -96,6 +97,10 @@ private:
     QString pendingOpen;
     QTimer expandedTimer;
     QTimer busyPointerTimer;
+    // Directories on the way being revealed that answered, expanded together
+    // a few times a second: each expansion lays out every row shown.
+    QList<QPersistentModelIndex> reached;
+    QTimer reachedTimer;
     QPersistentModelIndex expandWhenMarked; // Right on a row without a mark
     QString lastCurrent;                    // where the current row was
     // The current row is one the list or the user chose, not one the view

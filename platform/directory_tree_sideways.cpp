@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -108,17 +109,26 @@ void DirectoryTree::updateColumnWidth()
         header()->resizeSection(0, widest);
 }
 
-int DirectoryTree::widestRowBelow(const QModelIndex& parent)
+int DirectoryTree::widestRowBelow(const QModelIndex& top)
 {
-    const int rows = directories.rowCount(parent);
-    if (rows == 0)
-        return 0;
-    // The children's names start after their indentation and expand mark.
-    int widest = (directories.depthOf(parent) + 2) * indentation() + widestChildText(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = directories.index(row, 0, parent);
-        if (directories.isRead(child) && isExpanded(child))
-            widest = std::max(widest, widestRowBelow(child));
+    // Over the expanded rows without recursion: a way may be thousands of
+    // levels deep.
+    int widest = 0;
+    std::vector<QModelIndex> pending{top};
+    while (!pending.empty()) {
+        const QModelIndex parent = pending.back();
+        pending.pop_back();
+        const int rows = directories.rowCount(parent);
+        if (rows == 0)
+            continue;
+        // The children's names start after their indentation and expand mark.
+        widest = std::max(widest, (directories.depthOf(parent) + 2) * indentation() +
+                                      widestChildText(parent));
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex child = directories.index(row, 0, parent);
+            if (directories.isRead(child) && isExpanded(child))
+                pending.push_back(child);
+        }
     }
     return widest;
 }
