@@ -25,8 +25,9 @@
 //
 // As on a real dead mount, a lookup waiting on a --never folder holds its
 // parent folder's lock shared: reading, listing and looking up other names
-// there go on, but creating, renaming or removing names in that parent waits
-// too until the mount ends. Make dead folders' siblings in the backing folder.
+// there go on, but creating, renaming or removing a name in that parent waits
+// until the mount ends, and while it waits so does every later lookup there.
+// Make a dead folder's siblings in the backing folder, not through the mount.
 class FuseMount {
 public:
     // Why no test file system can be mounted here (not built, no /dev/fuse,
