@@ -79,6 +79,9 @@ QString FuseMount::unavailableReason()
         return "the test file system " + daemonPath + " is not built";
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
         return "there is no /dev/fuse here";
+    // fusermount3 opens it as the user who runs it.
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        return "/dev/fuse is not open to this user (it usually has mode 0666)";
     const QString helper = QStandardPaths::findExecutable(QStringLiteral("fusermount3"));
     if (helper.isEmpty())
         return "fusermount3 is missing (Debian: fuse3)";
