@@ -37,6 +37,9 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     connect(Dir1, &DirectoryTree::directoryClicked, this, [this](const QString& directory) {
         busy::whenIdle([this, directory] { transferDirectory(directory); });
     });
+    connect(Dir1, &DirectoryTree::waitLeft, this, [this](const QString& directory) {
+        this->messages.show(busy::notAnsweredMessage("The folder", directory));
+    });
 }
 
 void DirectoryTransfer::createControls()

@@ -163,10 +163,13 @@ void DirectoryTree::moveTo(const QString& directory)
             move->found = found;
             move->done = true;
         });
-    if (busy::waitUntil([move] { return move->done; }) != busy::Ending::Answered) {
+    const busy::Ending ending = busy::waitUntil([move] { return move->done; });
+    if (ending != busy::Ending::Answered) {
         move->left = true;
         stop->store(true);
         directories.setFocusPath(former);
+        if (ending == busy::Ending::Escape)
+            emit waitLeft(directory);
         return;
     }
     arriveAt(directory, move->found);
@@ -401,10 +404,19 @@ void DirectoryTree::toggleExpanded(const QModelIndex& index)
 void DirectoryTree::expandForUser(const QModelIndex& index)
 {
     expand(index);
+    // The view would ask for its rows only when it lays them out.
+    if (directories.canFetchMore(index))
+        directories.fetchMore(index);
     // A directory not read yet is read now: keys given meanwhile act on what
     // it shows once it has answered (or once Esc has left the wait).
     const QPersistentModelIndex row(index);
-    busy::waitUntil([this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
+    const busy::Ending ending = busy::waitUntil(
+        [this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
+    if (ending == busy::Ending::Answered || !row.isValid())
+        return;
+    collapse(row); // not opened after all; its rows show if it answers later
+    if (ending == busy::Ending::Escape)
+        emit waitLeft(directories.pathOf(row));
 }
 
 void DirectoryTree::mousePressEvent(QMouseEvent* event)

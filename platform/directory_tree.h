@@ -43,6 +43,8 @@ public:
 
 signals:
     void directoryClicked(const QString& directory);
+    // The user left a wait for a directory that did not answer (Esc).
+    void waitLeft(const QString& directory);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -102,25 +102,17 @@ void DirectoryTreeModel::probe(const QModelIndex& index, bool again)
 
 void DirectoryTreeModel::flushProbes()
 {
-    auto walk = std::make_shared<Walk>();
-    walk->kind = Walk::Kind::Probe;
-    auto lists = std::make_shared<Walk>(); // read directories checked again
-    lists->kind = Walk::Kind::Read;
-    std::vector<Node*> way;
-    std::vector<Node*> listWay;
+    // One thread each: a folder that never answers holds up no other mark.
     for (const quint64 id : std::exchange(probesDue, {})) {
         const auto found = nodesById.find(id);
         if (found == nodesById.end() || waitsBelow(found->second))
             continue;
         Node* node = found->second;
-        if (node->read)
-            addStep(*lists, node, Task::List, listWay);
-        else
-            addStep(*walk, node, Task::Probe, way);
-    }
-    for (const auto& started : {walk, lists}) {
-        if (!started->steps.empty())
-            startWalk(started);
+        auto walk = std::make_shared<Walk>();
+        walk->kind = node->read ? Walk::Kind::Read : Walk::Kind::Probe;
+        std::vector<Node*> way;
+        addStep(*walk, node, node->read ? Task::List : Task::Probe, way);
+        startWalk(walk);
     }
 }
 

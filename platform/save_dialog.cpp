@@ -73,7 +73,7 @@ std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup)
     QStringList candidates =
         setup.initDir.isEmpty() ? defaultDirectories() : QStringList{setup.initDir};
     const std::optional<QString> start =
-        answeringDirectory(candidates + QStringList{QDir::homePath(), "/"});
+        firstAnsweringDirectory(candidates + QStringList{QDir::homePath(), "/"});
     if (!start)
         return std::nullopt; // Esc while the folders were asked
     dialog.setDirectory(*start);
@@ -96,7 +96,7 @@ QStringList QtSaveDialog::defaultDirectories() const
     return {lastSavedDirectory, workingDirectory()};
 }
 
-std::optional<QString> QtSaveDialog::answeringDirectory(const QStringList& candidates)
+std::optional<QString> firstAnsweringDirectory(const QStringList& candidates)
 {
     // Qt's dialog reads the folder it shows on the window's thread: it is only
     // given one that was just listed off that thread, in time.

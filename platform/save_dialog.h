@@ -25,6 +25,10 @@ public:
 // The filter in the dialog's own form: "description (pattern)" entries, ";;" between.
 QString dialogNameFilters(const QString& filter);
 
+// The first of the candidates whose listing answers within half a second;
+// the last one when none does, and nothing when the user left the wait (Esc).
+std::optional<QString> firstAnsweringDirectory(const QStringList& candidates);
+
 // Qt's own file dialog, set up so that no file in the directory it shows can
 // block it: it judges files by name and kind only, never by reading them.
 // Its default directory is the directory of the last file saved in this run,
@@ -40,9 +44,6 @@ public:
 
 private:
     QStringList defaultDirectories() const;
-    // The first of the candidates whose listing answers in time; nothing when
-    // the user left the wait.
-    static std::optional<QString> answeringDirectory(const QStringList& candidates);
 
     QString title;
     QString lastSavedDirectory;

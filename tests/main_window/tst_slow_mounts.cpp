@@ -1,0 +1,167 @@
+#include "main_window/directory_transfer.h"
+#include "platform/directory_tree.h"
+#include "platform/file_list_box.h"
+#include "platform/list_box.h"
+#include "platform/off_thread.h"
+#include "platform/save_dialog.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/fuse_mount.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/windows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+// The main window beside folders on a mount that answer slowly ("slow", in
+// 0.4 s) or never ("dead", until the mount ends): the window starts, every
+// wait can be left with Esc, and afterwards the rest works as before.
+class SlowMountsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        backing.emplace();
+        for (const char* folder : {"fast/sub", "slow", "dead"})
+            QVERIFY(QDir().mkpath(backing->filePath(folder)));
+        for (const char* file :
+             {"fast/a.txt", "fast/b.txt", "slow/s1.txt", "slow/s2.txt", "dead/never.txt"})
+            writeFile(backing->filePath(file), "x");
+        mount.emplace(QStringList{"--slow=slow", "--delay=400", "--never=dead"}, backing->path());
+        QVERIFY2(mount->isMounted(), qPrintable(mount->errorString()));
+        QVERIFY(QDir::setCurrent(mount->path("fast")));
+        messages.emplace();
+        dialog.emplace();
+        window.emplace(*messages, *dialog);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*window));
+        window->activate();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QDir::setCurrent(QDir::tempPath());
+        mount.reset(); // every call still waiting on it fails now
+        QTRY_COMPARE(offThread::unfinished(), 0);
+        backing.reset();
+    }
+
+    void start_besideFoldersThatAnswerSlowlyOrNever_showsTheStartFolderAndItsFiles()
+    {
+        QCOMPARE(window->baseDirectory(), mount->path("fast"));
+        QCOMPARE(files(), (QStringList{"a.txt", "b.txt"}));
+        QTRY_COMPARE(tree()->currentDirectory(), mount->path("fast"));
+        QTRY_VERIFY(row("slow").isValid() && row("dead").isValid());
+        for (const char* name : {"slow", "dead"})
+            tree()->scrollTo(row(name)); // painted, so that their marks are asked for
+        tree()->viewport()->repaint();
+        // A folder keeps its expand mark until it answers: the slow one has no
+        // subfolder, and says so once it has answered; the dead one never does.
+        QVERIFY(model().hasChildren(row("dead")));
+        QTRY_VERIFY(!model().hasChildren(row("slow")));
+        QVERIFY(model().hasChildren(row("dead")));
+        QVERIFY(messages->shown.isEmpty());
+    }
+
+    void slowFolder_isTransferredWhole()
+    {
+        QTRY_VERIFY(row("slow").isValid());
+        click(row("slow"));
+        QCOMPARE(allFiles(), (QStringList{mount->path("slow"), "s1.txt", "s2.txt"}));
+    }
+
+    // Each kind of wait on the dead folder, left with Esc: the program says
+    // which folder did not answer, adds nothing, and goes on as before.
+    void escape_leavesEachKindOfWait_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Right") << "right";
+        QTest::newRow("save") << "save";
+    }
+
+    void escape_leavesEachKindOfWait()
+    {
+        QFETCH(QString, action);
+        QTRY_VERIFY(row("dead").isValid());
+        const QString dead = mount->path("dead");
+        pressEscapeSoon();
+        if (action == "click") {
+            click(row("dead"));
+        } else if (action == "save") {
+            click(row("fast"));
+            dialog->choice = dead + "/FileList.txt";
+            window->findChild<QAction*>("mnuTransferDirectoryListing")->trigger();
+        } else {
+            tree()->setCurrentIndex(row("dead"));
+            QTest::keyClick(tree(), action == "enter" ? Qt::Key_Return : Qt::Key_Right);
+        }
+        QTRY_COMPARE(messages->shown.size(), 1);
+        const QString said = messages->shown.first().prompt;
+        QVERIFY2(said.contains('"' + dead) && said.contains("did not answer"), qPrintable(said));
+        QVERIFY(!allFiles().contains("never.txt"));
+        QCOMPARE(tree()->path(), mount->path("fast"));
+        // The rest goes on: another folder transfers.
+        control<ListBox>("lstAllFiles")->clear();
+        click(row("fast"));
+        QCOMPARE(allFiles(), (QStringList{mount->path("fast"), "a.txt", "b.txt"}));
+    }
+
+    void saveDialog_opensInAFolderThatAnswers()
+    {
+        const std::optional<QString> start =
+            firstAnsweringDirectory({mount->path("dead"), mount->path("fast")});
+        QCOMPARE(start, mount->path("fast"));
+    }
+
+private:
+    template <typename Control> Control* control(const char* name) const
+    {
+        return window->findChild<Control*>(name);
+    }
+    DirectoryTree* tree() const { return control<DirectoryTree>("Dir1"); }
+    DirectoryTreeModel& model() const { return *static_cast<DirectoryTreeModel*>(tree()->model()); }
+    QStringList files() const { return control<FileListBox>("File1")->entries().toStrings(); }
+    QStringList allFiles() const { return control<ListBox>("lstAllFiles")->entries().toStrings(); }
+
+    // The row of a folder of the mount, once the tree shows it.
+    QModelIndex row(const QString& name) const
+    {
+        const QString path = mount->path(name);
+        const QModelIndex index = model().nearestIndexForPath(path);
+        return model().pathOf(index) == path ? index : QModelIndex();
+    }
+
+    void click(const QModelIndex& index)
+    {
+        QVERIFY(index.isValid());
+        tree()->scrollTo(index);
+        const QRect rect = tree()->visualRect(index);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 6, rect.center().y()));
+    }
+
+    // Esc, once the wait that the next action starts is under way.
+    void pressEscapeSoon()
+    {
+        QTimer::singleShot(300, this, [this] { QTest::keyClick(tree(), Qt::Key_Escape); });
+    }
+
+    std::optional<QTemporaryDir> backing;
+    std::optional<FuseMount> mount;
+    std::optional<ScriptedMessageBox> messages;
+    std::optional<ScriptedSaveDialog> dialog;
+    std::optional<DirectoryTransfer> window;
+};
+
+QTEST_MAIN(SlowMountsTest)
+#include "tst_slow_mounts.moc"
