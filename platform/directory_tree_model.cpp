@@ -174,7 +174,7 @@ bool DirectoryTreeModel::isRead(const QModelIndex& index) const
 
 bool DirectoryTreeModel::isListingUnderWay(const QModelIndex& index) const
 {
-    return nodeOf(index)->listingUnderWay;
+    return nodeOf(index)->listingsUnderWay > 0;
 }
 
 const QString& DirectoryTreeModel::childName(const QModelIndex& parent, int row) const
@@ -204,7 +204,7 @@ QModelIndex DirectoryTreeModel::nearestIndexForPath(const QString& path) const
 bool DirectoryTreeModel::isKnownGone(const QString& path) const
 {
     const Node* node = nodeOf(nearestIndexForPath(path));
-    return pathOf(node) != path && node->read && !node->listingUnderWay;
+    return pathOf(node) != path && node->read && node->listingsUnderWay == 0;
 }
 
 int DirectoryTreeModel::listingsReadBelow(const QModelIndex& top) const

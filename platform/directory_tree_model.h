@@ -113,6 +113,7 @@ private:
     void applyRevealed(Walk& walk, const WalkResult& result);
     void applyProbe(Node* node, const WalkResult& result);
     void finishWalk(Walk& walk);
+    void countUnderWay(const Walk& walk, std::size_t step, int change);
     // Whether a node lies on the way to the start and to the focus, followed
     // level by level.
     struct OnWays {

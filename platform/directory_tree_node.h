@@ -28,11 +28,11 @@ struct DirectoryTreeModel::Node {
     quint64 childrenVersion = 0;
     // Asked of a thread that has not answered yet: not asked again meanwhile,
     // and nothing below it is, since that thread may be blocked in it.
-    bool listingUnderWay = false;
-    bool probeUnderWay = false;
+    int listingsUnderWay = 0;
+    int probesUnderWay = 0;
     std::vector<std::unique_ptr<Node>> children;
 
-    bool underWay() const { return listingUnderWay || probeUnderWay; }
+    bool underWay() const { return listingsUnderWay > 0 || probesUnderWay > 0; }
 };
 
 // One pass of reading, with what to do with each result.
@@ -41,6 +41,7 @@ struct DirectoryTreeModel::Walk {
     Kind kind = Kind::Refresh;
     std::vector<WalkStep> steps;
     std::vector<quint64> nodes; // for each step, the node it reads (0: found on the way)
+    std::vector<bool> answered; // for each step
     bool forUser = false;
     std::shared_ptr<std::atomic<bool>> stopped;
     bool counted = true; // still counted among the reads under way

@@ -32,14 +32,9 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(std::shared_ptr
     ++readsUnderWay;
     if (walk->forUser && userReadsUnderWay++ == 0)
         emit readingForUserChanged(true);
-    for (std::size_t i = 0; i < walk->steps.size(); ++i) {
-        if (Node* node = walk->nodes[i] ? nodesById[walk->nodes[i]] : nullptr) {
-            if (walk->steps[i].task == Task::List)
-                node->listingUnderWay = true;
-            else if (walk->steps[i].task == Task::Probe)
-                node->probeUnderWay = true;
-        }
-    }
+    walk->answered.assign(walk->steps.size(), false);
+    for (std::size_t i = 0; i < walk->steps.size(); ++i)
+        countUnderWay(*walk, i, +1);
     walk->stopped = offThread::stream<WalkResult>(
         this,
         [steps = walk->steps](const std::function<void(WalkResult)>& hand,
@@ -60,15 +55,14 @@ void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
         applyRevealed(walk, result);
         return;
     }
+    countUnderWay(walk, result.step, -1);
+    walk.answered[result.step] = true;
     const auto found = nodesById.find(walk.nodes[result.step]);
     Node* node = found == nodesById.end() ? nullptr : found->second;
-    if (node && walk.kind == Walk::Kind::Probe) {
-        node->probeUnderWay = false;
+    if (node && walk.kind == Walk::Kind::Probe)
         applyProbe(node, result);
-    } else if (node) {
-        node->listingUnderWay = false;
+    else if (node)
         applyListing(node, result);
-    }
     if (result.step == walk.focusChecked && walk.onFocusChecked)
         std::exchange(walk.onFocusChecked, {})();
 }
@@ -85,7 +79,8 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
         walk.stopped->store(true);
         return;
     }
-    node->listingUnderWay = false;
+    countUnderWay(walk, result.step, -1);
+    walk.answered[result.step] = true;
     applyListing(node, result);
     walk.reached = node->id;
     if (walk.onReached)
@@ -106,14 +101,24 @@ void DirectoryTreeModel::applyProbe(Node* node, const WalkResult& result)
         emit dataChanged(index, index);
 }
 
+void DirectoryTreeModel::countUnderWay(const Walk& walk, std::size_t step, int change)
+{
+    const auto found = nodesById.find(walk.nodes[step]);
+    if (found == nodesById.end())
+        return;
+    if (walk.steps[step].task == Task::List)
+        found->second->listingsUnderWay += change;
+    else if (walk.steps[step].task == Task::Probe)
+        found->second->probesUnderWay += change;
+}
+
 void DirectoryTreeModel::finishWalk(Walk& walk)
 {
+    // What this walk asked and never answered (it was stopped) is free again;
+    // what other walks asked of the same directories stays theirs.
     for (std::size_t i = 0; i < walk.steps.size(); ++i) {
-        const auto found = nodesById.find(walk.nodes[i]);
-        if (found != nodesById.end()) {
-            found->second->listingUnderWay = false;
-            found->second->probeUnderWay = false;
-        }
+        if (!walk.answered[i])
+            countUnderWay(walk, i, -1);
     }
     --readsUnderWay;
     if (walk.forUser && --userReadsUnderWay == 0)

@@ -79,7 +79,7 @@ bool DirectoryTreeModel::waitsBelow(const Node* node) const
 
 void DirectoryTreeModel::readForUser(Node* node)
 {
-    if (node->listingUnderWay)
+    if (node->listingsUnderWay > 0)
         return;
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Read;
