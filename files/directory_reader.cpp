@@ -4,6 +4,8 @@
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -62,11 +64,17 @@ StartDirectory findStartDirectory()
         return start;
     }
     static const QByteArray removedMark = " (deleted)";
-    const QByteArray named = kernelWorkingDirectoryName();
+    QByteArray named = kernelWorkingDirectoryName();
     if (!named.startsWith('/')) {
-        start.path = "/";
-        start.workingDirectoryRemoved = true; // and nothing tells where it was
-        return start;
+        // Without /proc, the shell's record of where it started the program
+        // is all that tells where the removed directory was.
+        const QByteArray recorded = qgetenv("PWD");
+        if (!recorded.startsWith('/')) {
+            start.path = "/";
+            start.workingDirectoryRemoved = true; // and nothing tells where it was
+            return start;
+        }
+        named = recorded + removedMark;
     }
     start.path = decodeBytes(named);
     if (existsAsDirectory(start.path) || !named.endsWith(removedMark))

@@ -5,6 +5,7 @@
 #include <QByteArrayList>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +36,7 @@ int openStepByStep(const QByteArray& path, int& error)
 // reopened through the process's own descriptor table: "." below the handle
 // would need permission to pass through the directory, where listing it needs
 // only permission to read it (a directory with mode 644 may be listed).
+// Without /proc (some sandboxes and containers), it is opened by its path.
 int openForReading(const OpenDirectory& directory)
 {
     constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
@@ -42,7 +44,15 @@ int openForReading(const OpenDirectory& directory)
     const int handle = ::open(own.constData(), flags);
     if (handle >= 0 || errno != ENOENT)
         return handle;
-    return ::openat(directory.descriptor(), ".", flags); // without /proc
+    if (!directory.pathBytes().isEmpty())
+        return ::open(directory.pathBytes().constData(), flags);
+    return ::openat(directory.descriptor(), ".", flags);
+}
+
+// A path to keep, or none once it is too long to be opened by.
+QByteArray keptPath(QByteArray path)
+{
+    return path.size() < PATH_MAX ? path : QByteArray();
 }
 
 } // namespace
@@ -89,7 +99,7 @@ OpenDirectory OpenDirectory::at(const QString& path)
     int error = errno;
     if (handle < 0 && error == ENAMETOOLONG)
         handle = openStepByStep(encoded, error);
-    return handle >= 0 ? OpenDirectory(handle, 0) : OpenDirectory(-1, error);
+    return handle >= 0 ? OpenDirectory(handle, 0, keptPath(encoded)) : OpenDirectory(-1, error);
 }
 
 OpenDirectory::~OpenDirectory()
@@ -101,6 +111,7 @@ OpenDirectory::~OpenDirectory()
 OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
     : handle(std::exchange(other.handle, -1))
     , errorNumber(other.errorNumber)
+    , path(std::move(other.path))
 {}
 
 OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept
@@ -110,6 +121,7 @@ OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept
             ::close(handle);
         handle = std::exchange(other.handle, -1);
         errorNumber = other.errorNumber;
+        path = std::move(other.path);
     }
     return *this;
 }
@@ -118,8 +130,14 @@ OpenDirectory OpenDirectory::child(const QString& name) const
 {
     if (handle < 0)
         return OpenDirectory(-1, errorNumber);
-    const int opened = ::openat(handle, encodeBytes(name).constData(), pathHandleFlags);
-    return opened >= 0 ? OpenDirectory(opened, 0) : OpenDirectory(-1, errno);
+    const QByteArray encoded = encodeBytes(name);
+    const int opened = ::openat(handle, encoded.constData(), pathHandleFlags);
+    if (opened < 0)
+        return OpenDirectory(-1, errno);
+    const QByteArray below = path.isEmpty()       ? QByteArray()
+                             : path.endsWith('/') ? path + encoded
+                                                  : path + '/' + encoded;
+    return OpenDirectory(opened, 0, keptPath(below));
 }
 
 FileStamp OpenDirectory::stamp() const

@@ -2,6 +2,7 @@
 
 #include "files/file_stamp.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cerrno>
@@ -29,13 +30,21 @@ public:
     int descriptor() const { return handle; }
     FileStamp stamp() const;
 
+    // Its path as bytes, where it is known and short enough to be opened by;
+    // empty otherwise.
+    const QByteArray& pathBytes() const { return path; }
+
 private:
-    OpenDirectory(int handle, int errorNumber)
+    OpenDirectory(int handle, int errorNumber, QByteArray path = {})
         : handle(handle)
         , errorNumber(errorNumber)
+        , path(std::move(path))
     {}
     int handle = -1;
     int errorNumber = EBADF;
+    // Kept to open it for reading where the system has no /proc to reopen
+    // the handle through.
+    QByteArray path;
 };
 
 // The entries of an open directory, read with readdir.

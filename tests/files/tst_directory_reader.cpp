@@ -11,6 +11,9 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +183,38 @@ private slots:
         QCOMPARE(here.path, original);
     }
 
+    // Some sandboxes and containers have no /proc: a folder the user may list
+    // but not enter is listed all the same, and a removed start directory is
+    // found from what the shell recorded ($PWD).
+    void withoutProc_listsAFolderThatCannotBeEntered_andFindsARemovedStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("hiding /proc from a process needs root (a mount namespace)");
+        const QByteArray base = encodeBytes(directory->path());
+        QVERIFY(::mkdir((base + "/listed-only").constData(), 0755) == 0);
+        QVERIFY(::mkdir((base + "/listed-only/inner").constData(), 0755) == 0);
+        QVERIFY(::chmod((base + "/listed-only").constData(), 0744) == 0);
+        QVERIFY(::chmod(base.constData(), 0755) == 0);
+        QVERIFY(::mkdir((base + "/gone").constData(), 0777) == 0);
+        const int status = runInChild([&] {
+            if (!hideProc())
+                return 10;
+            if (::chdir((base + "/gone").constData()) != 0 || ::rmdir("../gone") != 0)
+                return 13;
+            ::setenv("PWD", (base + "/gone").constData(), 1);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedUser) != 0 ||
+                ::setuid(unprivilegedUser) != 0)
+                return 11;
+            const SubdirectoryListing listing =
+                readSubdirectories(OpenDirectory::at(directory->path() + "/listed-only"), {});
+            if (listing.failure || listing.names != QStringList{"inner"})
+                return 12;
+            const StartDirectory start = findStartDirectory();
+            return start.workingDirectoryRemoved && start.path == directory->path() ? 0 : 14;
+        });
+        QCOMPARE(status, 0);
+    }
+
     void sortForDisplay_ignoresCaseAndBreaksTiesExactly()
     {
         QStringList names{"b", "B", "a", "_x", "A", "ä"};
@@ -196,6 +231,15 @@ private slots:
 private:
     // Removes a chain of directories called name below base, however deep:
     // each step moves the rest of the chain up one level.
+    // In this process only: an empty file system in place of /proc.
+    static bool hideProc()
+    {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0 &&
+               ::access("/proc/self", F_OK) != 0;
+    }
+
     static void removeChain(const QString& base, const char* name)
     {
         const int handle = ::open(encodeBytes(base).constData(), O_RDONLY | O_DIRECTORY);
