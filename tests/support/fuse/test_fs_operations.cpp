@@ -51,7 +51,8 @@ int ownedByCaller(const std::string& path, int result)
 
 int getAttributes(const char* path, struct stat* status, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (file != nullptr)
         return outcome(::fstat(descriptorOf(file), status));
     return outcome(::lstat(backingPath(path).c_str(), status));
@@ -59,7 +60,8 @@ int getAttributes(const char* path, struct stat* status, fuse_file_info* file)
 
 int readLink(const char* path, char* target, size_t size)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     const ssize_t length = ::readlink(backingPath(path).c_str(), target, size - 1);
     if (length < 0)
         return -errno;
@@ -69,41 +71,48 @@ int readLink(const char* path, char* target, size_t size)
 
 int makeDirectory(const char* path, mode_t mode)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     const std::string target = backingPath(path);
     return ownedByCaller(target, outcome(::mkdir(target.c_str(), mode)));
 }
 
 int makeSymlink(const char* target, const char* path)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     const std::string link = backingPath(path);
     return ownedByCaller(link, outcome(::symlink(target, link.c_str())));
 }
 
 int removeFile(const char* path)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     return outcome(::unlink(backingPath(path).c_str()));
 }
 
 int removeDirectory(const char* path)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     return outcome(::rmdir(backingPath(path).c_str()));
 }
 
 int renameNode(const char* from, const char* to, unsigned int flags)
 {
-    settings->holdIfDead(from);
-    settings->holdIfDead(to);
+    if (settings->holdIfDead(from))
+        return -EINTR;
+    if (settings->holdIfDead(to))
+        return -EINTR;
     return outcome(
         ::renameat2(AT_FDCWD, backingPath(from).c_str(), AT_FDCWD, backingPath(to).c_str(), flags));
 }
 
 int changeMode(const char* path, mode_t mode, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (settings->refuseModes != 0)
         return -settings->refuseModes;
     if (file != nullptr)
@@ -113,7 +122,8 @@ int changeMode(const char* path, mode_t mode, fuse_file_info* file)
 
 int changeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (settings->refuseModes != 0)
         return -settings->refuseModes;
     if (file != nullptr)
@@ -123,7 +133,8 @@ int changeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file
 
 int truncateFile(const char* path, off_t size, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (file != nullptr)
         return outcome(::ftruncate(descriptorOf(file), size));
     return outcome(::truncate(backingPath(path).c_str(), size));
@@ -131,7 +142,8 @@ int truncateFile(const char* path, off_t size, fuse_file_info* file)
 
 int setTimes(const char* path, const timespec times[2], fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (file != nullptr)
         return outcome(::futimens(descriptorOf(file), times));
     return outcome(::utimensat(AT_FDCWD, backingPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
@@ -139,7 +151,8 @@ int setTimes(const char* path, const timespec times[2], fuse_file_info* file)
 
 int openFile(const char* path, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     const int descriptor = ::open(backingPath(path).c_str(), file->flags);
     if (descriptor < 0)
         return -errno;
@@ -149,7 +162,8 @@ int openFile(const char* path, fuse_file_info* file)
 
 int createFile(const char* path, mode_t mode, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     const std::string target = backingPath(path);
     const int descriptor = ::open(target.c_str(), file->flags | O_CREAT, mode);
     if (descriptor < 0)
@@ -160,21 +174,24 @@ int createFile(const char* path, mode_t mode, fuse_file_info* file)
 
 int readFile(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
-    if ((file->fh & neverReadMark) != 0)
-        holdForever();
+    if (settings->holdIfDead(path))
+        return -EINTR;
+    if ((file->fh & neverReadMark) != 0 && holdUntilInterrupted())
+        return -EINTR;
     return outcome(::pread(descriptorOf(file), buffer, size, offset));
 }
 
 int writeFile(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     return outcome(::pwrite(descriptorOf(file), buffer, size, offset));
 }
 
 int fileSystemStatus(const char* path, struct statvfs* status)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     return outcome(::statvfs(backingPath(path).c_str(), status));
 }
 
@@ -186,14 +203,16 @@ int releaseFile(const char* /*path*/, fuse_file_info* file)
 
 int syncFile(const char* path, int dataOnly, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     const int descriptor = descriptorOf(file);
     return outcome(dataOnly != 0 ? ::fdatasync(descriptor) : ::fsync(descriptor));
 }
 
 int setAttribute(const char* path, const char* name, const char* value, size_t size, int flags)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (settings->refuseModes != 0)
         return -settings->refuseModes;
     return outcome(::lsetxattr(backingPath(path).c_str(), name, value, size, flags));
@@ -201,7 +220,8 @@ int setAttribute(const char* path, const char* name, const char* value, size_t s
 
 int removeAttribute(const char* path, const char* name)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (settings->refuseModes != 0)
         return -settings->refuseModes;
     return outcome(::lremovexattr(backingPath(path).c_str(), name));
@@ -209,7 +229,8 @@ int removeAttribute(const char* path, const char* name)
 
 int getAttribute(const char* path, const char* name, char* value, size_t size)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (settings->refuseModes != 0)
         return -ENODATA;
     return outcome(::lgetxattr(backingPath(path).c_str(), name, value, size));
@@ -217,7 +238,8 @@ int getAttribute(const char* path, const char* name, char* value, size_t size)
 
 int listAttributes(const char* path, char* names, size_t size)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     if (settings->refuseModes != 0)
         return 0;
     return outcome(::llistxattr(backingPath(path).c_str(), names, size));
@@ -225,7 +247,8 @@ int listAttributes(const char* path, char* names, size_t size)
 
 int openDirectory(const char* path, fuse_file_info* file)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     settings->delayIfSlow(path);
     DIR* directory = ::opendir(backingPath(path).c_str());
     if (directory == nullptr)
@@ -244,7 +267,8 @@ DIR* directoryOf(const fuse_file_info* file)
 int readDirectory(const char* path, void* buffer, fuse_fill_dir_t fill, off_t /*offset*/,
                   fuse_file_info* file, fuse_readdir_flags /*flags*/)
 {
-    settings->holdIfDead(path);
+    if (settings->holdIfDead(path))
+        return -EINTR;
     settings->delayIfSlow(path);
     DIR* directory = directoryOf(file);
     ::rewinddir(directory);

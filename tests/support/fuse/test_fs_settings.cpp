@@ -1,4 +1,7 @@
+#define FUSE_USE_VERSION 312
 #include "tests/support/fuse/test_fs_settings.h"
+
+#include <fuse.h>
 
 #include <cerrno>
 #include <chrono>
@@ -127,10 +130,9 @@ bool parseTestFsArguments(int argc, char* argv[], TestFsSettings& settings)
     return true;
 }
 
-void TestFsSettings::holdIfDead(const char* path) const
+bool TestFsSettings::holdIfDead(const char* path) const
 {
-    if (matchesAny(never, path, true))
-        holdForever();
+    return matchesAny(never, path, true) && holdUntilInterrupted();
 }
 
 bool TestFsSettings::readsNever(const char* path) const
@@ -146,8 +148,9 @@ void TestFsSettings::delayIfSlow(const char* path) const
 
 // Killing the daemon closes /dev/fuse, and the kernel fails every caller still
 // waiting. An ordinary unmount ends the loop, which cancels this thread.
-[[noreturn]] void holdForever()
+bool holdUntilInterrupted()
 {
-    for (;;)
-        ::pause();
+    while (fuse_interrupted() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
 }

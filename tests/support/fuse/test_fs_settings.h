@@ -14,14 +14,19 @@ struct TestFsSettings {
     int refuseModes = 0; // the error chmod, chown and xattr changes fail with; 0: none
 
     // For a path as FUSE gives it ("/a/b", or null for a removed file): each
-    // returns at once where the path is not named; else it waits or never returns.
-    void holdIfDead(const char* path) const;
+    // returns at once where the path is not named; else it waits. holdIfDead
+    // answers true when the caller gave up (see holdUntilInterrupted).
+    bool holdIfDead(const char* path) const;
     void delayIfSlow(const char* path) const;
     bool readsNever(const char* path) const;
 };
 
-// Never returns: the request stays unanswered until the file system ends.
-[[noreturn]] void holdForever();
+// The request stays unanswered until the file system ends, or until the
+// kernel says its caller is being killed (FUSE_INTERRUPT): then it answers
+// true, and the request is to fail with EINTR, as a hard NFS mount lets a
+// killed process go. A caller only stopped waiting (it was not killed) waits
+// on in the kernel.
+bool holdUntilInterrupted();
 
 extern const char* const testFsUsage;
 

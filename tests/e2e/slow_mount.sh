@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# End to end, with real key presses in a real X server, beside folders of the
+# tests' own FUSE file system that answer slowly ("slow") or never ("dead"):
+# the program starts in the folder beside them and answers at once; Esc leaves
+# a wait for the dead folder with a message; a save and then a close given
+# during a slow transfer both happen, in that order; and the program ends while
+# a thread of it is still blocked in the dead folder.
+#
+# Usage: slow_mount.sh PROGRAM TEST_FS [WINDOW_MANAGER]
+# Exits 77 (skipped) where the X tools or FUSE are not available.
+set -euo pipefail
+shopt -s inherit_errexit
+
+program="$(realpath "$1")"
+test_fs="$2"
+window_manager="${3:-}"
+here="$(dirname "${BASH_SOURCE[0]}")"
+# shellcheck source=tests/e2e/x_session.sh
+source "$here/x_session.sh"
+# shellcheck source=tests/e2e/fuse_session.sh
+source "$here/fuse_session.sh"
+
+work=""
+cleanup()
+{
+    # The file system first: a program blocked in it cannot end before.
+    fs_stop || true
+    xs_stop_all
+    [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+make_backing()
+{
+    mkdir -p "$1/fast/sub" "$1/slow" "$1/dead"
+    touch "$1/fast/a.txt" "$1/slow/s1.txt" "$1/slow/s2.txt" "$1/dead/never.txt"
+}
+
+# The window answers while the folder beside its start never does: Help opens.
+check_window_answers()
+{
+    local main="$1"
+    xs_keys "$main" F1
+    local viewer
+    viewer="$(xs_wait_window '^Directory Transfer Help$')"
+    xs_close "$viewer"
+    xs_wait_no_window '^Directory Transfer Help$'
+}
+
+# Focus starts in the file list; Tab reaches the tree at "fast", Up is "dead".
+leave_wait_with_escape()
+{
+    local main="$1"
+    xs_keys "$main" Tab Up space
+    sleep 0.3
+    xs_keys "$main" Escape
+    local box
+    box="$(xs_wait_window '^Zembrik$')"
+    xs_keys "$box" Return
+    xs_wait_no_window '^Zembrik$'
+}
+
+# From "dead", Down is "fast", transferred at once; Down Down passes its "sub"
+# to "slow", listed in 1.5 s. A close given during that wait ends it (the
+# slow folder adds nothing); Ctrl+S, given before the close, still comes
+# first: the save dialog, then the window closes.
+save_and_close_during_a_slow_transfer()
+{
+    local main="$1" target="$2"
+    xs_keys "$main" Down space Down Down space ctrl+s
+    if [ -n "$window_manager" ]; then
+        xs_keys "$main" alt+F4
+    else
+        xs_close "$main"
+    fi
+    local dialog
+    dialog="$(xs_wait_window '^Save All Files List$')"
+    xs_keys "$dialog" ctrl+a
+    xs_type "$dialog" "$target"
+    xs_keys "$dialog" Return
+    xs_wait_file "$target"
+    xs_wait_program_exit
+    [ "$XS_PROGRAM_STATUS" -eq 0 ] ||
+        xs_fail "the program ended with status $XS_PROGRAM_STATUS: $(xs_program_log)"
+    printf '%s\r\n' "$FS_MOUNT/fast" a.txt >"$work/expected"
+    cmp "$work/expected" "$target" || xs_fail "the saved list differs: $(od -c "$target")"
+}
+
+main()
+{
+    local tools=()
+    [ -z "$window_manager" ] || tools+=("$window_manager")
+    if ! xs_install_tools "${tools[@]}"; then
+        echo "SKIPPED: the X tools are missing and cannot be installed here" >&2
+        exit 77
+    fi
+    local why
+    if why="$(fs_unavailable "$test_fs")"; then
+        echo "SKIPPED: $why" >&2
+        exit 77
+    fi
+    work="$(mktemp -d /tmp/zembrik-e2e.XXXXXX)"
+    make_backing "$work/backing"
+    fs_start "$test_fs" "$work/backing" --slow=slow --delay=1500 --never=dead
+
+    xs_start_x "$window_manager"
+    xs_start_program "$FS_MOUNT/fast" "$program"
+    local main
+    main="$(xs_wait_window '^Zembrik Transfer$')"
+    check_window_answers "$main"
+    leave_wait_with_escape "$main"
+    save_and_close_during_a_slow_transfer "$main" "$work/FileList.txt"
+    echo "passed${window_manager:+ under $window_manager}"
+}
+
+main
