@@ -2,11 +2,13 @@
 
 #include "files/name_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,20 @@ FileOutcome TextReader::open(const QString& filePath)
     return std::nullopt;
 }
 
+qsizetype TextReader::readInto(char* into, qsizetype room)
+{
+    if (endOfFile || descriptor < 0)
+        return 0;
+    ssize_t count = 0;
+    do
+        count = ::read(descriptor, into, static_cast<size_t>(room));
+    while (count < 0 && errno == EINTR);
+    if (count < 0)
+        readFailure = systemFailure(path, FileAction::Read, errno);
+    endOfFile = count <= 0;
+    return std::max<ssize_t>(count, 0);
+}
+
 bool TextReader::fill()
 {
     if (endOfFile || descriptor < 0)
@@ -82,14 +98,8 @@ bool TextReader::fill()
     position = 0;
     const qsizetype kept = buffer.size();
     buffer.resize(kept + readChunkSize);
-    ssize_t count = 0;
-    do
-        count = ::read(descriptor, buffer.data() + kept, readChunkSize);
-    while (count < 0 && errno == EINTR);
-    if (count < 0)
-        readFailure = systemFailure(path, FileAction::Read, errno);
-    buffer.resize(kept + std::max<ssize_t>(count, 0));
-    endOfFile = count <= 0;
+    const qsizetype count = readInto(buffer.data() + kept, readChunkSize);
+    buffer.resize(kept + count);
     return count > 0;
 }
 
@@ -118,39 +128,126 @@ QString TextReader::readLine()
     return decodeBytes(readLineBytes());
 }
 
-FileResult<LineList> readLines(const QString& path)
+namespace {
+
+// Splits bytes into lines as they arrive, however the reads cut them: CR LF
+// or LF ends a line, and a CR before anything else stays in its line. Each
+// chunk is copied once without its line ends, which go to the list in one
+// step: a text of millions of short lines costs a few passes over its bytes.
+class LineSplitter {
+public:
+    explicit LineSplitter(LineList& lines)
+        : lines(lines)
+    {}
+
+    void feed(QByteArrayView chunk)
+    {
+        text.resize(chunk.size() + 1);
+        ends.resize(chunk.size());
+        char* out = text.data();
+        qsizetype* end = ends.data();
+        qsizetype used = 0;
+        qsizetype lineStart = 0;
+        qsizetype count = 0;
+        if (carriageReturnHeld)
+            out[used++] = '\r';
+        const char* const stop = chunk.data() + chunk.size();
+        for (const char* in = chunk.data(); in != stop;) {
+            if (*in == '\n') {
+                if (used > lineStart && out[used - 1] == '\r')
+                    --used;
+                end[count++] = lineStart = used;
+                ++in;
+                continue;
+            }
+            const auto* lineFeed = static_cast<const char*>(std::memchr(in, '\n', stop - in));
+            const char* const pieceEnd = lineFeed ? lineFeed : stop;
+            std::memcpy(out + used, in, pieceEnd - in);
+            used += pieceEnd - in;
+            in = pieceEnd;
+        }
+        // A CR at the end may begin a CR LF that the next read completes.
+        carriageReturnHeld = used > lineStart && out[used - 1] == '\r';
+        used -= carriageReturnHeld ? 1 : 0;
+        lineOpen = used > lineStart || carriageReturnHeld || (lineOpen && count == 0);
+        lines.appendLines(QByteArrayView(out, used), end, count);
+    }
+
+    // The last line, when the file does not end with a line end.
+    void finish()
+    {
+        if (carriageReturnHeld)
+            lines.appendLines("\r", nullptr, 0);
+        if (lineOpen)
+            lines.endOpenLine();
+        lineOpen = carriageReturnHeld = false;
+    }
+
+private:
+    LineList& lines;
+    QByteArray text;
+    std::vector<qsizetype> ends;
+    bool lineOpen = false;
+    bool carriageReturnHeld = false;
+};
+
+} // namespace
+
+bool isTooLarge(const FileFailure& failure)
+{
+    return failure.action == FileAction::Read && failure.error == EFBIG;
+}
+
+FileOutcome TextReader::readRest(qint64 limit, const std::function<void(QByteArrayView)>& take)
+{
+    // Whole chunks, since some files of /proc take reads of whole records only.
+    QByteArray chunk(readChunkSize, Qt::Uninitialized);
+    for (qint64 total = 0;;) {
+        const qsizetype count = readInto(chunk.data(), readChunkSize);
+        if (count == 0)
+            return readFailure;
+        total += count;
+        if (total > limit)
+            return systemFailure(path, FileAction::Read, EFBIG);
+        take(QByteArrayView(chunk.constData(), count));
+    }
+}
+
+FileResult<LineList> readLines(const QString& path, qint64 limit)
 {
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
         return *failed;
     LineList lines;
-    const qint64 size = fileLength(path);
-    lines.reserve(0, std::max<qint64>(size, 0));
-    while (!reader.atEnd())
-        lines.append(QByteArrayView(reader.readLineBytes()));
-    if (reader.failure())
-        return *reader.failure();
+    // Room for the size the file reports, which may be far from its true one.
+    lines.reserve(0, std::clamp<qint64>(fileLength(path), 0, std::min<qint64>(limit, 1 << 30)));
+    LineSplitter splitter(lines);
+    if (FileOutcome failed =
+            reader.readRest(limit, [&splitter](QByteArrayView chunk) { splitter.feed(chunk); }))
+        return *failed;
+    splitter.finish();
+    lines.squeeze();
     return lines;
 }
 
-FileResult<QStringList> readAllLines(const QString& path)
+FileResult<QStringList> readAllLines(const QString& path, qint64 limit)
 {
-    FileResult<LineList> lines = readLines(path);
+    FileResult<LineList> lines = readLines(path, limit);
     if (!lines.ok())
         return lines.failure();
     return lines.value().toStrings();
 }
 
-FileResult<QByteArray> readFileContent(const QString& path)
+FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
 {
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
         return *failed;
-    while (reader.fill()) {
-    }
-    if (reader.failure())
-        return *reader.failure();
-    return std::move(reader.buffer);
+    QByteArray content;
+    if (FileOutcome failed =
+            reader.readRest(limit, [&content](QByteArrayView chunk) { content.append(chunk); }))
+        return *failed;
+    return content;
 }
 
 void TextWriter::writeLine(QByteArrayView line)

@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(messages->shown.size(), 2);
         QVERIFY(messages->shown.last().prompt.contains("was not loaded"));
         QCOMPARE(messages->shown.last().flags, 276);
-        QCOMPARE(readFile(helpPath), answer == MessageBox::Yes ? QByteArray("\r\n") : large);
+        // The text shown is empty, and an empty text is an empty file.
+        QCOMPARE(readFile(helpPath), answer == MessageBox::Yes ? QByteArray() : large);
     }
 
     void unreadableHelpFile_saysWhy_holdsNoText_andIsNotReplacedUnasked()
@@ -192,11 +193,14 @@ private slots:
             QVERIFY(QFile::remove(helpPath));
         QVERIFY(program->openEditor());
         QCOMPARE(program->caption(), "Help Edit  " + helpPath);
-        // Saved without edits, the file is the lines that were loaded.
+        // Saved without edits, the file is the lines that were loaded, and a
+        // file that was not there is not made.
         QTest::keyClicks(program->textDisplay(), "x");
         QTest::keyClick(program->textDisplay(), Qt::Key_Backspace);
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), content);
+        QCOMPARE(QFile::exists(helpPath), exists);
+        if (exists)
+            QCOMPARE(readFile(helpPath), content);
     }
 
     void endingTheProgramWithUnsavedEdits_asks_data()
