@@ -198,7 +198,7 @@ bool isTooLarge(const FileFailure& failure)
     return failure.action == FileAction::Read && failure.error == EFBIG;
 }
 
-FileOutcome TextReader::readRest(qint64 limit, const std::function<void(QByteArrayView)>& take)
+FileOutcome TextReader::readRest(qint64 limit, const std::function<bool(QByteArrayView)>& take)
 {
     // Whole chunks, since some files of /proc take reads of whole records only.
     QByteArray chunk(readChunkSize, Qt::Uninitialized);
@@ -207,13 +207,12 @@ FileOutcome TextReader::readRest(qint64 limit, const std::function<void(QByteArr
         if (count == 0)
             return readFailure;
         total += count;
-        if (total > limit)
+        if (total > limit || !take(QByteArrayView(chunk.constData(), count)))
             return systemFailure(path, FileAction::Read, EFBIG);
-        take(QByteArrayView(chunk.constData(), count));
     }
 }
 
-FileResult<LineList> readLines(const QString& path, qint64 limit)
+FileResult<LineList> readLines(const QString& path, qint64 limit, qsizetype lineLimit)
 {
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
@@ -222,10 +221,14 @@ FileResult<LineList> readLines(const QString& path, qint64 limit)
     // Room for the size the file reports, which may be far from its true one.
     lines.reserve(0, std::clamp<qint64>(fileLength(path), 0, std::min<qint64>(limit, 1 << 30)));
     LineSplitter splitter(lines);
-    if (FileOutcome failed =
-            reader.readRest(limit, [&splitter](QByteArrayView chunk) { splitter.feed(chunk); }))
+    if (FileOutcome failed = reader.readRest(limit, [&](QByteArrayView chunk) {
+            splitter.feed(chunk);
+            return lines.size() <= lineLimit;
+        }))
         return *failed;
     splitter.finish();
+    if (lines.size() > lineLimit)
+        return systemFailure(path, FileAction::Read, EFBIG);
     lines.squeeze();
     return lines;
 }
@@ -244,8 +247,10 @@ FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
     if (FileOutcome failed = reader.open(path))
         return *failed;
     QByteArray content;
-    if (FileOutcome failed =
-            reader.readRest(limit, [&content](QByteArrayView chunk) { content.append(chunk); }))
+    if (FileOutcome failed = reader.readRest(limit, [&content](QByteArrayView chunk) {
+            content.append(chunk);
+            return true;
+        }))
         return *failed;
     return content;
 }

@@ -44,9 +44,9 @@ public:
     const FileOutcome& failure() const { return readFailure; }
 
     // Hands the rest of the file to take, one chunk at a time, reading no more
-    // than limit bytes in all; a file that holds more fails as too large. Not
-    // to be mixed with reading lines.
-    FileOutcome readRest(qint64 limit, const std::function<void(QByteArrayView)>& take);
+    // than limit bytes in all; a file that holds more, or one whose chunk take
+    // answers false, fails as too large. Not to be mixed with reading lines.
+    FileOutcome readRest(qint64 limit, const std::function<bool(QByteArrayView)>& take);
 
 private:
     bool fill();
@@ -62,8 +62,9 @@ private:
 };
 
 // Every line of the file, kept in a list of at most the file's bytes and
-// four bytes a line.
-FileResult<LineList> readLines(const QString& path, qint64 limit = unlimitedRead);
+// four bytes a line. A file of more than lineLimit lines fails as too large.
+FileResult<LineList> readLines(const QString& path, qint64 limit = unlimitedRead,
+                               qsizetype lineLimit = std::numeric_limits<qsizetype>::max());
 FileResult<QStringList> readAllLines(const QString& path, qint64 limit = unlimitedRead);
 // The whole file as it is on disk.
 FileResult<QByteArray> readFileContent(const QString& path, qint64 limit = unlimitedRead);

@@ -5,6 +5,10 @@
 #include "files/textfile.h"
 #include "platform/clock.h"
 
+#include <QLocale>
+
+#include <limits>
+
 QString helpFilePath(const QString& baseDirectory)
 {
     return joinPath(baseDirectory, helpFileName);
@@ -18,7 +22,8 @@ QString recoveryFilePath(const QString& helpPath)
 namespace {
 
 HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& installedFolders,
-                          qint64 largest)
+                          qint64 largest,
+                          qsizetype mostLines = std::numeric_limits<qsizetype>::max())
 {
     HelpTextLoad load;
     load.path = helpFilePath(baseDirectory);
@@ -26,7 +31,7 @@ HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& insta
         const FileStamp stamp = load.looked.add(path);
         if (path == load.path)
             load.stamp = stamp;
-        FileResult<LineList> read = readLines(path, largest);
+        FileResult<LineList> read = readLines(path, largest, mostLines);
         if (!read.ok() && read.failure().isMissing())
             continue;
         load.readFrom = path;
@@ -48,12 +53,14 @@ HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& insta
 
 HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& installedFolders)
 {
-    HelpTextLoad load = readHelpFile(baseDirectory, installedFolders, largestShownHelpFile);
+    HelpTextLoad load =
+        readHelpFile(baseDirectory, installedFolders, largestShownHelpFile, mostShownHelpLines);
     if (load.outcome == HelpTextLoad::Outcome::TooLarge)
         load.problem = QString("The help text \"%1\" is too large to show: help texts of up to "
-                               "%2 MB are shown.")
+                               "%2 MB and %3 lines are shown.")
                            .arg(load.readFrom)
-                           .arg(largestShownHelpFile >> 20);
+                           .arg(largestShownHelpFile >> 20)
+                           .arg(QLocale(QLocale::English).toString(mostShownHelpLines));
     return load;
 }
 

@@ -12,8 +12,10 @@ inline const QString helpFileName = QStringLiteral("DirectoryListHelp.txt");
 
 // The editor refuses larger files.
 constexpr qint64 largestEditableHelpFile = 65000;
-// The viewer refuses larger files, which would take too long and too much memory to show.
+// The viewer refuses larger files, and files of more lines, which would take
+// too long and too much memory to show: each line is a row of its list.
 constexpr qint64 largestShownHelpFile = qint64(256) << 20;
+constexpr qsizetype mostShownHelpLines = 4'000'000;
 
 QString helpFilePath(const QString& baseDirectory);
 // Where edits not saved when the program was ended by a signal are kept:

@@ -68,6 +68,30 @@ private slots:
         QVERIFY(loaded.lines.isEmpty());
     }
 
+    // Each line is a row of the viewer's list, which costs the same for a
+    // line of no bytes: the lines are limited as the bytes are.
+    void readHelpLines_showsAtMostFourMillionLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("4,000,000") << 4000000 << true;
+        QTest::newRow("4,000,001") << 4000001 << false;
+    }
+
+    void readHelpLines_showsAtMostFourMillionLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, shown);
+        writeFile(path, QByteArray(lines, '\n'));
+        const HelpTextLoad load = readHelpLines(directory->path(), {});
+        QCOMPARE(load.lines.size(), shown ? lines : 0);
+        QCOMPARE(load.problem,
+                 shown ? QString()
+                       : QString("The help text \"%1\" is too large to show: help texts of up to "
+                                 "256 MB and 4,000,000 lines are shown.")
+                             .arg(path));
+    }
+
     void load_missingFile_isAnEmptyText_butAnUnreadableOneSaysWhy()
     {
         const HelpTextLoad missing = loadHelpText(directory->path(), {});
