@@ -40,8 +40,10 @@ QList<HelpText> editableTexts()
         {"9,000 lines of 5 letters (63,000 bytes)", QByteArray("abcde\r\n").repeated(9000)},
         {"2,100 lines of 28 letters, U+FDD0, CR",
          [] {
+             constexpr qsizetype lineLength = 30; // with its CR LF
              QByteArray text = QByteArray(28, 'x').append("\r\n").repeated(2100);
-             return text.replace(30 * 999, 3, "\xef\xb7\x90").replace(30 * 1499, 1, "\r");
+             text.replace(lineLength * 999, 3, "\xef\xb7\x90");
+             return text.replace(lineLength * 1499, 1, "\r");
          }()},
         {"21,666 lines of one CR (64,998 bytes)", QByteArray("\r\r\n").repeated(21666)},
         {"one line of 64,998 letters", QByteArray(64998, 'x') + "\r\n"},

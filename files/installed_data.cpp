@@ -28,21 +28,23 @@ QStringList installedDataFolders()
 QStringList installedDataFolders(const QString& dataHome, const QString& dataDirs,
                                  const QString& home, const QString& prefixDataFolder)
 {
+    const auto absolute = [](const QString& folder) { return folder.startsWith('/'); };
     QStringList shareFolders;
-    if (!dataHome.isEmpty())
+    if (absolute(dataHome))
         shareFolders.append(dataHome);
-    else if (!home.isEmpty())
+    else if (absolute(home))
         shareFolders.append(joinPath(home, ".local/share"));
-    shareFolders += (dataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : dataDirs)
-                        .split(':', Qt::SkipEmptyParts);
+    QStringList systemFolders = dataDirs.split(':');
+    systemFolders.removeIf([&](const QString& folder) { return !absolute(folder); });
+    shareFolders +=
+        systemFolders.isEmpty() ? QStringList{"/usr/local/share", "/usr/share"} : systemFolders;
     QStringList folders;
     for (QString folder : std::as_const(shareFolders)) {
         while (folder.size() > 1 && folder.endsWith('/'))
             folder.chop(1);
-        if (folder.startsWith('/'))
-            folders.append(joinPath(folder, programFolder));
+        folders.append(joinPath(folder, programFolder));
     }
-    if (prefixDataFolder.startsWith('/'))
+    if (absolute(prefixDataFolder))
         folders.append(prefixDataFolder);
     folders.removeDuplicates();
     return folders;

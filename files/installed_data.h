@@ -12,8 +12,9 @@
 QStringList installedDataFolders();
 
 // The same from given values: the two variables as set (empty when unset),
-// the home folder and the prefix's data folder. Relative paths in the
-// variables are left out, as the XDG base directory rules say.
+// the home folder and the prefix's data folder. A relative path in a variable
+// is left out, as the XDG base directory rules say, and a variable without an
+// absolute path counts as unset.
 QStringList installedDataFolders(const QString& dataHome, const QString& dataDirs,
                                  const QString& home, const QString& prefixDataFolder);
 

@@ -1,5 +1,6 @@
 #include "files/textfile.h"
 
+#include "files/line_splitter.h"
 #include "files/name_codec.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -129,67 +129,6 @@ QString TextReader::readLine()
 }
 
 namespace {
-
-// Splits bytes into lines as they arrive, however the reads cut them: CR LF
-// or LF ends a line, and a CR before anything else stays in its line. Each
-// chunk is copied once without its line ends, which go to the list in one
-// step: a text of millions of short lines costs a few passes over its bytes.
-class LineSplitter {
-public:
-    explicit LineSplitter(LineList& lines)
-        : lines(lines)
-    {}
-
-    void feed(QByteArrayView chunk)
-    {
-        text.resize(chunk.size() + 1);
-        ends.resize(chunk.size());
-        char* out = text.data();
-        qsizetype* end = ends.data();
-        qsizetype used = 0;
-        qsizetype lineStart = 0;
-        qsizetype count = 0;
-        if (carriageReturnHeld)
-            out[used++] = '\r';
-        const char* const stop = chunk.data() + chunk.size();
-        for (const char* in = chunk.data(); in != stop;) {
-            if (*in == '\n') {
-                if (used > lineStart && out[used - 1] == '\r')
-                    --used;
-                end[count++] = lineStart = used;
-                ++in;
-                continue;
-            }
-            const auto* lineFeed = static_cast<const char*>(std::memchr(in, '\n', stop - in));
-            const char* const pieceEnd = lineFeed ? lineFeed : stop;
-            std::memcpy(out + used, in, pieceEnd - in);
-            used += pieceEnd - in;
-            in = pieceEnd;
-        }
-        // A CR at the end may begin a CR LF that the next read completes.
-        carriageReturnHeld = used > lineStart && out[used - 1] == '\r';
-        used -= carriageReturnHeld ? 1 : 0;
-        lineOpen = used > lineStart || carriageReturnHeld || (lineOpen && count == 0);
-        lines.appendLines(QByteArrayView(out, used), end, count);
-    }
-
-    // The last line, when the file does not end with a line end.
-    void finish()
-    {
-        if (carriageReturnHeld)
-            lines.appendLines("\r", nullptr, 0);
-        if (lineOpen)
-            lines.endOpenLine();
-        lineOpen = carriageReturnHeld = false;
-    }
-
-private:
-    LineList& lines;
-    QByteArray text;
-    std::vector<qsizetype> ends;
-    bool lineOpen = false;
-    bool carriageReturnHeld = false;
-};
 
 } // namespace
 
