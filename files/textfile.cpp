@@ -128,10 +128,6 @@ QString TextReader::readLine()
     return decodeBytes(readLineBytes());
 }
 
-namespace {
-
-} // namespace
-
 bool isTooLarge(const FileFailure& failure)
 {
     return failure.action == FileAction::Read && failure.error == EFBIG;
