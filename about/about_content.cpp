@@ -1,6 +1,8 @@
 #include "about/about_content.h"
 
-#include "files/directory_reader.h"
+#include "files/installed_data.h"
+#include "files/line_list.h"
+#include "files/name_codec.h"
 #include "files/textfile.h"
 #include "platform/message_box.h"
 
@@ -9,33 +11,62 @@ namespace {
 // The About text ends each line with LF then CR, in that order.
 constexpr char aboutLineEnd[] = "\n\r";
 
+// A line as About shows it: a CR in it as its symbol, not as a line break.
+QString shownLine(QByteArrayView line)
+{
+    return decodeBytes(line).replace('\r', lineBreakSymbols().carriageReturn);
+}
+
+QString tooLargeMessage(const QString& path)
+{
+    return QString("The project description \"%1\" is too large: About reads project "
+                   "descriptions of up to %2 MB.")
+        .arg(path)
+        .arg(largestProjectDescription >> 20);
+}
+
 } // namespace
 
-AboutContent aboutContent(const QStringList& lines)
+AboutContent aboutContent(const LineList& lines)
 {
     AboutContent content;
-    for (const QString& line : lines) {
-        if (line.contains(QLatin1String("Title")))
-            content.title = "This Software " + line;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The keys are ASCII, so a key is in the line's bytes exactly where it
+        // is in its text; only the lines used are decoded.
+        const QByteArrayView line = lines.at(i);
+        if (line.contains(QByteArrayView("Title")))
+            content.title = "This Software " + shownLine(line);
         for (const char* key : aboutVersionKeys) {
-            if (line.contains(QLatin1String(key)))
-                content.text += line + aboutLineEnd;
+            if (line.contains(QByteArrayView(key)))
+                content.text += shownLine(line) + aboutLineEnd;
         }
     }
     return content;
 }
 
-void showAbout(const QString& baseDirectory, MessageBox& messages)
+AboutMessage aboutMessage(const QString& baseDirectory, const QStringList& installedFolders)
 {
-    const QString path = joinPath(baseDirectory, projectDescriptionFileName);
-    const FileResult<QStringList> lines = readAllLines(path);
-    if (!lines.ok()) {
-        messages.show(lines.failure().isMissing()
-                          ? QString("%1 was not found in \"%2\".")
-                                .arg(projectDescriptionFileName, baseDirectory)
-                          : failureMessage("The project description", lines.failure()));
-        return;
+    for (const QString& path :
+         lookupPaths(baseDirectory, projectDescriptionFileName, installedFolders)) {
+        const FileResult<LineList> lines = readLines(path, largestProjectDescription);
+        if (lines.ok()) {
+            const AboutContent content = aboutContent(lines.value());
+            return {content.text, MessageBox::OkOnly, content.title};
+        }
+        if (isTooLarge(lines.failure()))
+            return {tooLargeMessage(path), MessageBox::OkOnly, {}};
+        if (!lines.failure().isMissing())
+            return {
+                failureMessage("The project description", lines.failure()), MessageBox::OkOnly, {}};
     }
-    const AboutContent content = aboutContent(lines.value());
-    messages.show(content.text, MessageBox::OkOnly, content.title);
+    return {QString("%1 was not found in \"%2\".").arg(projectDescriptionFileName, baseDirectory),
+            MessageBox::OkOnly,
+            {}};
+}
+
+void showAbout(const QString& baseDirectory, const QStringList& installedFolders,
+               MessageBox& messages)
+{
+    const AboutMessage about = aboutMessage(baseDirectory, installedFolders);
+    messages.show(about.prompt, about.flags, about.title);
 }

@@ -1,4 +1,5 @@
 #include "app/program_windows.h"
+#include "app/signal_ending.h"
 #include "files/line_list.h"
 #include "files/safe_writer.h"
 #include "main_window/directory_transfer.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     SystemClock clock;
     ProgramWindows windows(messages, saveDialog, clock);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
+    const SignalEnding signalEnding(windows.helpEditor());
     windows.mainWindow().show();
     const int exitCode = QApplication::exec();
     // A thread blocked on a mount that stopped answering cannot be joined: the

@@ -1,18 +1,22 @@
 #include "app/program_windows.h"
 
 #include "about/about_content.h"
+#include "files/file_stamp.h"
 #include "help/directory_list_help.h"
+#include "help/help_text.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
+#include "platform/message_box.h"
 
-ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock)
+ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
+                               const QStringList& installedFolders)
     : transfer(std::make_unique<DirectoryTransfer>(messages, saveDialog))
 {
     const auto baseDirectory = [this] { return transfer->baseDirectory(); };
-    viewer = std::make_unique<DirectoryListHelp>(baseDirectory, messages);
-    editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, messages, clock);
+    viewer = std::make_unique<DirectoryListHelp>(baseDirectory, installedFolders, messages);
+    editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, installedFolders, messages, clock);
 
-    tracker.track(transfer.get(), [this] { transfer->activate(); });
+    tracker.track(transfer.get(), [this, &messages] { activateMainWindow(messages); });
     tracker.track(viewer.get(), [this] { viewer->activate(); });
     tracker.track(editor.get(), [this] { editor->activate(); });
     endGuard = std::make_unique<LastWindowGuard>(
@@ -22,9 +26,22 @@ ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clo
     QObject::connect(transfer.get(), &DirectoryTransfer::helpRequested, viewer.get(),
                      [this] { showModeless(viewer.get()); });
     QObject::connect(transfer.get(), &DirectoryTransfer::aboutRequested, transfer.get(),
-                     [this, &messages] { showAbout(transfer->baseDirectory(), messages); });
+                     [this, &messages, installedFolders] {
+                         showAbout(transfer->baseDirectory(), installedFolders, messages);
+                     });
     QObject::connect(viewer.get(), &DirectoryListHelp::editRequested, editor.get(),
                      [this] { showModeless(editor.get()); });
+}
+
+void ProgramWindows::activateMainWindow(MessageBox& messages)
+{
+    transfer->activate();
+    if (recoveryChecked)
+        return;
+    recoveryChecked = true;
+    const QString recovery = recoveryFilePath(helpFilePath(transfer->baseDirectory()));
+    if (fileStamp(recovery).exists)
+        messages.show(recoveredEditsNotice(recovery));
 }
 
 ProgramWindows::~ProgramWindows()

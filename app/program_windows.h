@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/last_window_guard.h"
+#include "files/installed_data.h"
 #include "platform/activation_tracker.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -15,10 +18,14 @@ class ZembrikHelpEdit;
 // The program's three windows, one of each, wired together: the main window
 // opens the help viewer and the About box, the viewer opens the editor, and
 // each window reloads what it shows when it is activated. Closing the last
-// window while the editor holds unsaved edits asks first.
+// window while the editor holds unsaved edits asks first. At its first
+// activation the main window tells of edits an earlier run kept in a recovery
+// file. Help and About look for their files in the base directory, then in
+// installedFolders.
 class ProgramWindows {
 public:
-    ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock);
+    ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
+                   const QStringList& installedFolders = installedDataFolders());
     ~ProgramWindows();
 
     DirectoryTransfer& mainWindow() { return *transfer; }
@@ -28,9 +35,12 @@ public:
     ZembrikHelpEdit& helpEditor() { return *editor; }
 
 private:
+    void activateMainWindow(MessageBox& messages);
+
     ActivationTracker tracker;
     std::unique_ptr<DirectoryTransfer> transfer;
     std::unique_ptr<DirectoryListHelp> viewer;
     std::unique_ptr<ZembrikHelpEdit> editor;
     std::unique_ptr<LastWindowGuard> endGuard;
+    bool recoveryChecked = false;
 };

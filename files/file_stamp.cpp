@@ -48,3 +48,18 @@ bool stampIsSettled(const FileStamp& stamp)
     const long long latest = std::max(stamp.modifiedNanoseconds, stamp.changedNanoseconds);
     return timeInNanoseconds(now) - latest >= (wholeSeconds ? coarseSettleNs : fineSettleNs);
 }
+
+FileStamp LookupStamps::add(const QString& path)
+{
+    const FileStamp stamp = fileStamp(path);
+    looked.append({path, stamp, stampIsSettled(stamp)});
+    return stamp;
+}
+
+bool LookupStamps::unchanged() const
+{
+    return !looked.isEmpty() && std::all_of(looked.begin(), looked.end(), [](const Looked& file) {
+        const FileStamp now = fileStamp(file.path);
+        return now == file.stamp && (file.settled || !now.exists);
+    });
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <sys/types.h>
@@ -34,3 +35,22 @@ long long timeInNanoseconds(const timespec& time);
 // milliseconds; whole seconds come from file systems that keep one (ext3) or
 // two (FAT).
 bool stampIsSettled(const FileStamp& stamp);
+
+// The files a text was looked for in, in order, each stamped just before it
+// was read: whether reading them again now would give the same text.
+class LookupStamps {
+public:
+    // Stamps the file at path now; returns the stamp.
+    FileStamp add(const QString& path);
+    // True when each file is as it was stamped, and each that existed had
+    // settled by then; false when nothing was stamped.
+    bool unchanged() const;
+
+private:
+    struct Looked {
+        QString path;
+        FileStamp stamp;
+        bool settled = false;
+    };
+    QList<Looked> looked;
+};

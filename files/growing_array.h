@@ -55,6 +55,16 @@ public:
 
     void push_back(const T& value) { append(&value, 1); }
 
+    // Makes n more values at the end, for the caller to set, and returns the first.
+    T* extend(qsizetype n)
+    {
+        if (count + n > room || !items)
+            resizeStorage(std::max(count + n, room + room / 2));
+        T* added = items + count;
+        count += n;
+        return added;
+    }
+
     // Gives back the room beyond what the values take.
     void squeeze()
     {

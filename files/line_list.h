@@ -10,6 +10,10 @@
 // with the end of each line beside them: a million short lines cost a few
 // bytes each instead of a string object each. Text is decoded only when a line
 // is asked for as text.
+//
+// A line's end is kept in four bytes, its offset modulo 4 GiB; the rare lines
+// whose end passes a further 4 GiB are noted apart. So a list never takes more
+// than its bytes and four bytes a line, whatever the length of its lines.
 class LineList {
 public:
     LineList() = default;
@@ -19,8 +23,8 @@ public:
     bool isEmpty() const { return ends.size() == 0; }
     QByteArrayView at(qsizetype index) const
     {
-        const qsizetype begin = index == 0 ? 0 : ends[index - 1];
-        return {bytes.data() + begin, ends[index] - begin};
+        const qsizetype begin = index == 0 ? 0 : endOf(index - 1);
+        return {bytes.data() + begin, endOf(index) - begin};
     }
     QString text(qsizetype index) const;
     QStringList toStrings() const;
@@ -28,6 +32,8 @@ public:
     qsizetype byteSize() const { return bytes.size(); }
     // The bytes of all lines, one after another, with nothing between them.
     QByteArrayView allBytes() const { return {bytes.data(), bytes.size()}; }
+    // Memory the list has taken for its bytes and line ends, reserved room included.
+    qsizetype heldMemory() const;
 
     void append(QByteArrayView line);
     void append(QStringView line);
@@ -38,11 +44,33 @@ public:
     // Empties the list and gives its memory back.
     void clear();
 
+    // Lines as a reader meets them, many at a time: text is appended to the
+    // bytes, and a line ends at each of the count offsets into text (in
+    // order). The bytes after the last end stay open: they begin the next line.
+    void appendLines(QByteArrayView text, const qsizetype* lineEnds, qsizetype count);
+    // Ends the open line.
+    void endOpenLine();
+
     bool operator==(const LineList& other) const = default;
 
 private:
+    static constexpr qsizetype endRange = qsizetype(1) << 32;
+
+    qsizetype endOf(qsizetype index) const
+    {
+        qsizetype end = ends[index];
+        if (passed.size() > 0)
+            end += endRange * rangesPassedBy(index);
+        return end;
+    }
+    qsizetype rangesPassedBy(qsizetype index) const;
+    void pushEnd(qsizetype end);
+
     GrowingArray<char> bytes;
-    GrowingArray<qsizetype> ends;
+    GrowingArray<quint32> ends; // each line's end, modulo endRange
+    // For each time the ends pass a multiple of endRange, the first line whose
+    // end lies beyond it: a line counts endRange once per entry up to it.
+    GrowingArray<qsizetype> passed;
 };
 
 // Large lists come straight from the system and go back to it when released,

@@ -1,7 +1,9 @@
 #include "files/textfile.h"
 
+#include "files/line_splitter.h"
 #include "files/name_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -74,6 +76,20 @@ FileOutcome TextReader::open(const QString& filePath)
     return std::nullopt;
 }
 
+qsizetype TextReader::readInto(char* into, qsizetype room)
+{
+    if (endOfFile || descriptor < 0)
+        return 0;
+    ssize_t count = 0;
+    do
+        count = ::read(descriptor, into, static_cast<size_t>(room));
+    while (count < 0 && errno == EINTR);
+    if (count < 0)
+        readFailure = systemFailure(path, FileAction::Read, errno);
+    endOfFile = count <= 0;
+    return std::max<ssize_t>(count, 0);
+}
+
 bool TextReader::fill()
 {
     if (endOfFile || descriptor < 0)
@@ -82,14 +98,8 @@ bool TextReader::fill()
     position = 0;
     const qsizetype kept = buffer.size();
     buffer.resize(kept + readChunkSize);
-    ssize_t count = 0;
-    do
-        count = ::read(descriptor, buffer.data() + kept, readChunkSize);
-    while (count < 0 && errno == EINTR);
-    if (count < 0)
-        readFailure = systemFailure(path, FileAction::Read, errno);
-    buffer.resize(kept + std::max<ssize_t>(count, 0));
-    endOfFile = count <= 0;
+    const qsizetype count = readInto(buffer.data() + kept, readChunkSize);
+    buffer.resize(kept + count);
     return count > 0;
 }
 
@@ -118,39 +128,66 @@ QString TextReader::readLine()
     return decodeBytes(readLineBytes());
 }
 
-FileResult<LineList> readLines(const QString& path)
+bool isTooLarge(const FileFailure& failure)
+{
+    return failure.action == FileAction::Read && failure.error == EFBIG;
+}
+
+FileOutcome TextReader::readRest(qint64 limit, const std::function<bool(QByteArrayView)>& take)
+{
+    // Whole chunks, since some files of /proc take reads of whole records only.
+    QByteArray chunk(readChunkSize, Qt::Uninitialized);
+    for (qint64 total = 0;;) {
+        const qsizetype count = readInto(chunk.data(), readChunkSize);
+        if (count == 0)
+            return readFailure;
+        total += count;
+        if (total > limit || !take(QByteArrayView(chunk.constData(), count)))
+            return systemFailure(path, FileAction::Read, EFBIG);
+    }
+}
+
+FileResult<LineList> readLines(const QString& path, qint64 limit, qsizetype lineLimit)
 {
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
         return *failed;
     LineList lines;
-    const qint64 size = fileLength(path);
-    lines.reserve(0, std::max<qint64>(size, 0));
-    while (!reader.atEnd())
-        lines.append(QByteArrayView(reader.readLineBytes()));
-    if (reader.failure())
-        return *reader.failure();
+    // Room for the size the file reports, which may be far from its true one.
+    lines.reserve(0, std::clamp<qint64>(fileLength(path), 0, std::min<qint64>(limit, 1 << 30)));
+    LineSplitter splitter(lines);
+    if (FileOutcome failed = reader.readRest(limit, [&](QByteArrayView chunk) {
+            splitter.feed(chunk);
+            return lines.size() <= lineLimit;
+        }))
+        return *failed;
+    splitter.finish();
+    if (lines.size() > lineLimit)
+        return systemFailure(path, FileAction::Read, EFBIG);
+    lines.squeeze();
     return lines;
 }
 
-FileResult<QStringList> readAllLines(const QString& path)
+FileResult<QStringList> readAllLines(const QString& path, qint64 limit)
 {
-    FileResult<LineList> lines = readLines(path);
+    FileResult<LineList> lines = readLines(path, limit);
     if (!lines.ok())
         return lines.failure();
     return lines.value().toStrings();
 }
 
-FileResult<QByteArray> readFileContent(const QString& path)
+FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
 {
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
         return *failed;
-    while (reader.fill()) {
-    }
-    if (reader.failure())
-        return *reader.failure();
-    return std::move(reader.buffer);
+    QByteArray content;
+    if (FileOutcome failed = reader.readRest(limit, [&content](QByteArrayView chunk) {
+            content.append(chunk);
+            return true;
+        }))
+        return *failed;
+    return content;
 }
 
 void TextWriter::writeLine(QByteArrayView line)

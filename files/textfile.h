@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <limits>
+
 // Sequential 8-bit text files, named by the exact bytes of their paths. Text is
 // decoded and encoded with the name codec, so text in any encoding survives a
 // read and a write unchanged. Lines end with CR LF when written; CR LF or a
@@ -16,6 +19,12 @@
 
 // Size in bytes of the file at path, or -1 when there is no such file.
 qint64 fileLength(const QString& path);
+
+// The whole-file readers read no more than a limit of bytes, counted as they
+// are read: the size the system reports says nothing for files in /proc,
+// which report 0 and may never end. A file that holds more fails as too large.
+constexpr qint64 unlimitedRead = std::numeric_limits<qint64>::max();
+bool isTooLarge(const FileFailure& failure);
 
 // The channel for reading one file line by line.
 class TextReader {
@@ -34,9 +43,15 @@ public:
     // Why reading stopped early, if it did.
     const FileOutcome& failure() const { return readFailure; }
 
+    // Hands the rest of the file to take, one chunk at a time, reading no more
+    // than limit bytes in all; a file that holds more, or one whose chunk take
+    // answers false, fails as too large. Not to be mixed with reading lines.
+    FileOutcome readRest(qint64 limit, const std::function<bool(QByteArrayView)>& take);
+
 private:
-    friend FileResult<QByteArray> readFileContent(const QString& path);
     bool fill();
+    // Reads up to room bytes; 0 at the end of the file or after a failure.
+    qsizetype readInto(char* into, qsizetype room);
 
     QString path;
     int descriptor = -1;
@@ -46,11 +61,13 @@ private:
     FileOutcome readFailure;
 };
 
-// Every line of the file.
-FileResult<LineList> readLines(const QString& path);
-FileResult<QStringList> readAllLines(const QString& path);
+// Every line of the file, kept in a list of at most the file's bytes and
+// four bytes a line. A file of more than lineLimit lines fails as too large.
+FileResult<LineList> readLines(const QString& path, qint64 limit = unlimitedRead,
+                               qsizetype lineLimit = std::numeric_limits<qsizetype>::max());
+FileResult<QStringList> readAllLines(const QString& path, qint64 limit = unlimitedRead);
 // The whole file as it is on disk.
-FileResult<QByteArray> readFileContent(const QString& path);
+FileResult<QByteArray> readFileContent(const QString& path, qint64 limit = unlimitedRead);
 
 // The channel for writing one file line by line, through the safe writer:
 // the earlier file is replaced only once all lines are written.

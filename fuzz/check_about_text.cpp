@@ -1,4 +1,5 @@
 #include "about/about_content.h"
+#include "files/line_list.h"
 #include "files/name_codec.h"
 #include "fuzz/property_checks.h"
 #include "platform/message_box.h"
@@ -152,13 +153,15 @@ QString checkPrompt(const QString& text, const QStringList& textLines)
 QString checkAboutText(QByteArrayView input)
 {
     const QStringList lines = linesOf(input);
-    const AboutContent content = aboutContent(lines);
+    const AboutContent content = aboutContent(LineList::fromStrings(lines));
     // Each line is added once for every version key it holds, in file order;
     // the title is the last line that holds "Title".
     QString text;
     QStringList textLines;
     QString title;
-    for (const QString& line : lines) {
+    for (const QString& fileLine : lines) {
+        // A CR inside a line shows as its symbol.
+        const QString line = QString(fileLine).replace('\r', lineBreakSymbols().carriageReturn);
         for (const char* key : aboutVersionKeys) {
             if (line.contains(QLatin1String(key)))
                 text += line + "\n\r", textLines.append(line);

@@ -1,5 +1,6 @@
 #include "help/directory_list_help.h"
 
+#include "files/name_codec.h"
 #include "help/help_text.h"
 #include "platform/app_icon.h"
 #include "platform/clickable_label.h"
@@ -8,11 +9,15 @@
 #include "platform/list_box.h"
 #include "platform/message_box.h"
 
-DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, MessageBox& messages,
+#include <QLabel>
+
+DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory,
+                                     QStringList installedFolders, MessageBox& messages,
                                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , baseDirectory(std::move(baseDirectory))
+    , installedFolders(std::move(installedFolders))
     , messages(messages)
 {
     setObjectName("DirectoryListHelp");
@@ -21,10 +26,21 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, Mes
     setFixedSize(twipsSize(9870, 5505));
     setFont(designFont());
 
+    // Above the list, where the window has room: shown only when the text is
+    // not the base directory's own.
+    lblHelpSource = placeControl<QLabel>(this, "lblHelpSource", {240, 120, 9375, 300});
+    lblHelpSource->hide();
+
     lstHelp = placeControl<ListBox>(this, "lstHelp", {240, 480, 9375, 4545});
     lstHelp->setFont(fixedPitchFont());
     lstHelp->setAccessibleName(windowTitle());
 
+    createEditLabel();
+    setTabOrder(lstHelp, EditHelp);
+}
+
+void DirectoryListHelp::createEditLabel()
+{
     EditHelp = placeControl<ClickableLabel>(this, "EditHelp", {240, 5160, 855, 255}, "Edit Help");
     EditHelp->setAlignment(Qt::AlignCenter);
     EditHelp->setAutoFillBackground(true);
@@ -36,14 +52,22 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory, Mes
     bold.setBold(true);
     EditHelp->setFont(bold);
     connect(EditHelp, &ClickableLabel::clicked, this, &DirectoryListHelp::editRequested);
-
-    setTabOrder(lstHelp, EditHelp);
 }
 
 void DirectoryListHelp::activate()
 {
+    const QString base = baseDirectory();
+    if (shown && base == shownBase && looked.unchanged())
+        return;
     lstHelp->clear();
-    HelpTextLoad loaded = readHelpLines(helpFilePath(baseDirectory()));
+    HelpTextLoad loaded = readHelpLines(base, installedFolders);
+    shownBase = base;
+    looked = loaded.looked;
+    shown = !loaded.refused();
+    const QString note = helpSourceNote(loaded, base);
+    lblHelpSource->setText(displayText(note));
+    lblHelpSource->setToolTip(displayText(note));
+    lblHelpSource->setVisible(!note.isEmpty());
     lstHelp->addItems(std::move(loaded.lines));
     if (loaded.refused())
         messages.show(loaded.problem);

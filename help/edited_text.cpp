@@ -2,85 +2,125 @@
 
 #include "files/name_codec.h"
 
-#include <vector>
-
 namespace {
 
-// Above this many cells the middle of two texts is not compared line by line:
-// its blocks are then written from their text, which loses nothing the user can see.
-constexpr qsizetype largestComparison = 4'000'000;
+constexpr char16_t paragraphSeparator = 0x2029;
+constexpr char16_t frameStart = 0xFDD0;
+constexpr char16_t frameEnd = 0xFDD1;
 
-// For each current block, the index of the held block it is the same as, or -1:
-// a longest common subsequence, after the common start and end are taken off.
-std::vector<qsizetype> matchBlocks(const QStringList& held, const QStringList& current)
+// The text of a held line cut into the parts its blocks show, and the marks
+// between them.
+struct LineParts {
+    QStringList parts;
+    QString marks;
+};
+
+LineParts partsOf(QStringView text)
 {
-    std::vector<qsizetype> match(current.size(), -1);
+    LineParts line;
     qsizetype start = 0;
-    while (start < held.size() && start < current.size() && held[start] == current[start]) {
-        match[start] = start;
-        ++start;
-    }
-    qsizetype heldEnd = held.size();
-    qsizetype currentEnd = current.size();
-    while (heldEnd > start && currentEnd > start && held[heldEnd - 1] == current[currentEnd - 1])
-        match[--currentEnd] = --heldEnd;
-    const qsizetype rows = heldEnd - start;
-    const qsizetype columns = currentEnd - start;
-    if (rows == 0 || columns == 0 || rows * columns > largestComparison)
-        return match;
-    // common[i][j]: the longest common run of held[start+i..] and current[start+j..].
-    std::vector<quint32> common((rows + 1) * (columns + 1), 0);
-    const auto at = [&](qsizetype i, qsizetype j) -> quint32& {
-        return common[i * (columns + 1) + j];
-    };
-    for (qsizetype i = rows - 1; i >= 0; --i) {
-        for (qsizetype j = columns - 1; j >= 0; --j) {
-            at(i, j) = held[start + i] == current[start + j] ? at(i + 1, j + 1) + 1
-                                                             : std::max(at(i + 1, j), at(i, j + 1));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (endsShownPart(text[i])) {
+            line.parts.append(text.sliced(start, i - start).toString());
+            line.marks.append(text[i]);
+            start = i + 1;
         }
     }
-    for (qsizetype i = 0, j = 0; i < rows && j < columns;) {
-        if (held[start + i] == current[start + j]) {
-            match[start + j] = start + i;
-            ++i, ++j;
-        } else if (at(i + 1, j) >= at(i, j + 1)) {
-            ++i;
-        } else {
-            ++j;
-        }
+    line.parts.append(text.sliced(start).toString());
+    return line;
+}
+
+// How many blocks from first on are tagged with each part of line, in order.
+bool holdsWholeLine(const QList<ShownBlock>& blocks, qsizetype first, qsizetype line,
+                    qsizetype partCount)
+{
+    if (first + partCount > blocks.size())
+        return false;
+    for (qsizetype part = 0; part < partCount; ++part) {
+        const BlockTag& tag = blocks[first + part].tag;
+        if (tag.line != line || tag.part != part)
+            return false;
     }
-    return match;
+    return true;
+}
+
+// The line a whole run of blocks shows: the held bytes where nothing changed,
+// else the blocks' texts joined by the marks they were cut at.
+QByteArray lineOfRun(const QList<ShownBlock>& blocks, qsizetype first, const LineParts& held,
+                     QByteArrayView heldBytes)
+{
+    bool same = true;
+    QString text;
+    for (qsizetype part = 0; part < held.parts.size(); ++part) {
+        const QString& shown = blocks[first + part].text;
+        same = same && shown == held.parts[part];
+        if (part > 0)
+            text += held.marks[part - 1];
+        text += shown;
+    }
+    return same ? heldBytes.toByteArray() : encodeBytes(text);
 }
 
 } // namespace
 
-ComposedFile composeFile(const HeldLines& held, const QStringList& currentBlocks)
+bool endsShownPart(QChar c)
 {
-    QStringList heldBlocks;
-    std::vector<qsizetype> lineOfBlock; // the line a held block starts, or -1 for a later block
-    for (qsizetype line = 0; line < held.size(); ++line) {
-        for (qsizetype b = 0; b < held[line].blocks.size(); ++b) {
-            lineOfBlock.push_back(b == 0 ? line : -1);
-            heldBlocks.append(held[line].blocks[b]);
-        }
+    return c == QChar(paragraphSeparator) || c == QChar(frameStart) || c == QChar(frameEnd);
+}
+
+qsizetype shownPartCount(QStringView lineText)
+{
+    return 1 + std::count_if(lineText.begin(), lineText.end(), endsShownPart);
+}
+
+QList<BlockTag> lineTags(const LineList& lines)
+{
+    QList<BlockTag> tags;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        const qsizetype parts = shownPartCount(lines.text(line));
+        for (qsizetype part = 0; part < parts; ++part)
+            tags.append({line, part});
     }
-    const std::vector<qsizetype> match = matchBlocks(heldBlocks, currentBlocks);
+    return tags;
+}
+
+ComposedFile unchangedFile(const LineList& lines)
+{
+    ComposedFile file{{}, lines, lineTags(lines)};
+    file.content.reserve(lines.byteSize() + 2 * lines.size());
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        file.content += lines.at(line);
+        file.content += "\r\n";
+    }
+    return file;
+}
+
+ComposedFile composeFile(const LineList& held, const QList<ShownBlock>& blocks)
+{
     ComposedFile composed;
-    for (qsizetype j = 0; j < currentBlocks.size();) {
-        const qsizetype first = match[j];
-        const qsizetype line = first >= 0 ? lineOfBlock[first] : -1;
-        const qsizetype count = line >= 0 ? held[line].blocks.size() : 1;
-        bool untouched = line >= 0;
-        for (qsizetype k = 1; untouched && k < count; ++k)
-            untouched = j + k < currentBlocks.size() && match[j + k] == first + k;
-        if (untouched) {
-            composed.lines.append(held[line]);
-            j += count;
+    if (blocks.size() == 1 && blocks.first().text.isEmpty()) {
+        composed.tags.append(BlockTag{});
+        return composed;
+    }
+    for (qsizetype first = 0; first < blocks.size();) {
+        const BlockTag& tag = blocks[first].tag;
+        const bool startsLine = tag.line >= 0 && tag.line < held.size() && tag.part == 0;
+        const LineParts parts = startsLine ? partsOf(decodeBytes(held.at(tag.line))) : LineParts{};
+        const qsizetype partCount = parts.parts.size();
+        const qsizetype written = composed.lines.size();
+        if (startsLine && holdsWholeLine(blocks, first, tag.line, partCount)) {
+            composed.lines.append(
+                QByteArrayView(lineOfRun(blocks, first, parts, held.at(tag.line))));
+            for (qsizetype part = 0; part < partCount; ++part)
+                composed.tags.append({written, part});
+            first += partCount;
         } else {
-            composed.lines.append({encodeBytes(currentBlocks[j]), {currentBlocks[j]}});
-            ++j;
+            composed.lines.append(QByteArrayView(encodeBytes(blocks[first].text)));
+            composed.tags.append({written, 0});
+            ++first;
         }
-        composed.content += composed.lines.constLast().bytes + "\r\n";
+        composed.content += composed.lines.at(written);
+        composed.content += "\r\n";
     }
     return composed;
 }

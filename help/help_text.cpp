@@ -1,52 +1,86 @@
 #include "help/help_text.h"
 
 #include "files/directory_reader.h"
+#include "files/installed_data.h"
 #include "files/textfile.h"
 #include "platform/clock.h"
+
+#include <QLocale>
+
+#include <limits>
 
 QString helpFilePath(const QString& baseDirectory)
 {
     return joinPath(baseDirectory, helpFileName);
 }
 
+QString recoveryFilePath(const QString& helpPath)
+{
+    return helpPath + ".unsaved";
+}
+
 namespace {
 
-HelpTextLoad readHelpFile(const QString& path, qint64 largest, const QString& tooLarge)
+HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& installedFolders,
+                          qint64 largest,
+                          qsizetype mostLines = std::numeric_limits<qsizetype>::max())
 {
     HelpTextLoad load;
-    load.stamp = fileStamp(path);
-    if (load.stamp.exists && load.stamp.size > largest) {
-        load.outcome = HelpTextLoad::Outcome::TooLarge;
-        load.problem = tooLarge;
-        return load;
-    }
-    FileResult<LineList> read = readLines(path);
-    if (read.ok()) {
-        load.outcome = HelpTextLoad::Outcome::Loaded;
-        load.lines = std::move(read).value();
-    } else if (!read.failure().isMissing()) {
-        load.outcome = HelpTextLoad::Outcome::Unreadable;
-        load.problem = failureMessage("The help text", read.failure());
+    load.path = helpFilePath(baseDirectory);
+    for (const QString& path : lookupPaths(baseDirectory, helpFileName, installedFolders)) {
+        const FileStamp stamp = load.looked.add(path);
+        if (path == load.path)
+            load.stamp = stamp;
+        FileResult<LineList> read = readLines(path, largest, mostLines);
+        if (!read.ok() && read.failure().isMissing())
+            continue;
+        load.readFrom = path;
+        if (read.ok()) {
+            load.outcome = HelpTextLoad::Outcome::Loaded;
+            load.lines = std::move(read).value();
+        } else if (isTooLarge(read.failure())) {
+            load.outcome = HelpTextLoad::Outcome::TooLarge;
+        } else {
+            load.outcome = HelpTextLoad::Outcome::Unreadable;
+            load.problem = failureMessage("The help text", read.failure());
+        }
+        break;
     }
     return load;
 }
 
 } // namespace
 
-HelpTextLoad readHelpLines(const QString& path)
+HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& installedFolders)
 {
-    return readHelpFile(
-        path, largestShownHelpFile,
-        QString("The help text \"%1\" is too large to show: it holds %2 MB, and help texts "
-                "of up to %3 MB are shown.")
-            .arg(path)
-            .arg(fileLength(path) >> 20)
-            .arg(largestShownHelpFile >> 20));
+    HelpTextLoad load =
+        readHelpFile(baseDirectory, installedFolders, largestShownHelpFile, mostShownHelpLines);
+    if (load.outcome == HelpTextLoad::Outcome::TooLarge)
+        load.problem = QString("The help text \"%1\" is too large to show: help texts of up to "
+                               "%2 MB and %3 lines are shown.")
+                           .arg(load.readFrom)
+                           .arg(largestShownHelpFile >> 20)
+                           .arg(QLocale(QLocale::English).toString(mostShownHelpLines));
+    return load;
 }
 
-HelpTextLoad loadHelpText(const QString& path)
+HelpTextLoad loadHelpText(const QString& baseDirectory, const QStringList& installedFolders)
 {
-    return readHelpFile(path, largestEditableHelpFile, tooLargeMessage());
+    HelpTextLoad load = readHelpFile(baseDirectory, installedFolders, largestEditableHelpFile);
+    if (load.outcome == HelpTextLoad::Outcome::TooLarge)
+        load.problem = tooLargeMessage();
+    return load;
+}
+
+QString helpSourceNote(const HelpTextLoad& load, const QString& baseDirectory)
+{
+    if (load.outcome == HelpTextLoad::Outcome::Missing)
+        return QString("No help text was found in the base directory \"%1\".").arg(baseDirectory);
+    if (load.outcome == HelpTextLoad::Outcome::Loaded && load.readFrom != load.path)
+        return QString("The base directory \"%1\" has no help text; this is the one installed "
+                       "in \"%2\".")
+            .arg(baseDirectory, parentPath(load.readFrom));
+    return {};
 }
 
 QString tooLargeMessage()
@@ -110,4 +144,11 @@ QString unsavedOnExitQuestion(const QString& path)
     return QString("The help text \"%1\" has changes that were not saved.\n\n"
                    "Save them before the program ends?")
         .arg(path);
+}
+
+QString recoveredEditsNotice(const QString& recoveryPath)
+{
+    return QString("When the program was ended last time, the help editor held changes that "
+                   "were not saved. They were kept in \"%1\".")
+        .arg(recoveryPath);
 }

@@ -4,6 +4,7 @@
 #include "files/line_list.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 // The help text file, kept in the base directory so that users can change it.
@@ -11,27 +12,41 @@ inline const QString helpFileName = QStringLiteral("DirectoryListHelp.txt");
 
 // The editor refuses larger files.
 constexpr qint64 largestEditableHelpFile = 65000;
-// The viewer refuses larger files, which would take too long and too much memory to show.
+// The viewer refuses larger files, and files of more lines, which would take
+// too long and too much memory to show: each line is a row of its list.
 constexpr qint64 largestShownHelpFile = qint64(256) << 20;
+constexpr qsizetype mostShownHelpLines = 4'000'000;
 
 QString helpFilePath(const QString& baseDirectory);
+// Where edits not saved when the program was ended by a signal are kept:
+// beside the help text, under its name and ".unsaved".
+QString recoveryFilePath(const QString& helpPath);
 
-// The help text as read from disk. A missing file is an empty text; a file
-// that cannot be read (or is too large) comes with the message that says why.
+// The help text as read from disk: the base directory's own, or where it has
+// none, an installed copy. A text found nowhere is an empty one; a file that
+// cannot be read (or is too large) comes with the message that says why.
 struct HelpTextLoad {
     enum class Outcome { Loaded, Missing, TooLarge, Unreadable };
     Outcome outcome = Outcome::Missing;
     LineList lines;
     QString problem;
-    FileStamp stamp; // the file as it was just before it was read
+    QString path;     // the base directory's help text, the one the editor saves
+    QString readFrom; // the file the lines came from: path or an installed copy
+    FileStamp stamp;  // the file at path just before it was read
+    LookupStamps looked;
 
     bool refused() const { return outcome == Outcome::TooLarge || outcome == Outcome::Unreadable; }
+    bool fromInstalledCopy() const { return outcome == Outcome::Loaded && readFrom != path; }
 };
 
 // For the viewer, which shows files up to largestShownHelpFile.
-HelpTextLoad readHelpLines(const QString& path);
+HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& installedFolders);
 // For the editor, which opens files up to largestEditableHelpFile.
-HelpTextLoad loadHelpText(const QString& path);
+HelpTextLoad loadHelpText(const QString& baseDirectory, const QStringList& installedFolders);
+
+// What the viewer says above its list when the text is not the base
+// directory's own; "" when it is.
+QString helpSourceNote(const HelpTextLoad& load, const QString& baseDirectory);
 
 QString tooLargeMessage();
 QString editorCaptionLoaded(const QString& path);
@@ -45,3 +60,5 @@ QString changedOnDiskQuestion(const QString& path);
 QString dropEditsQuestion(const QString& editedPath, const QString& newPath, bool newExists);
 QString tooLargeToReopenQuestion(const QString& path, qint64 size);
 QString unsavedOnExitQuestion(const QString& path);
+// Told at start-up while a recovery file from an earlier run is there.
+QString recoveredEditsNotice(const QString& recoveryPath);

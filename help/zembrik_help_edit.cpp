@@ -3,7 +3,10 @@
 #include "files/file_failure.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
+#include "help/edited_text.h"
 #include "help/help_text.h"
+#include "help/help_text_edit.h"
+#include "help/shown_text.h"
 #include "platform/app_icon.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -12,14 +15,17 @@
 #include "platform/message_box.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
+#include <QShortcut>
 
-ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, MessageBox& messages,
-                                 Clock& clock, QWidget* parent)
+#include <cstdio>
+
+ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
+                                 QStringList installedFolders, MessageBox& messages, Clock& clock,
+                                 QWidget* parent)
     : QWidget(parent, Qt::Window)
     , baseDirectory(std::move(baseDirectory))
+    , installedFolders(std::move(installedFolders))
     , messages(messages)
     , clock(clock)
 {
@@ -29,7 +35,7 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     resize(twipsSize(10620, 5160));
     setFont(designFont());
 
-    TextDisplay = placeControl<QPlainTextEdit>(this, "TextDisplay", {240, 240, 10215, 4335});
+    TextDisplay = placeControl<HelpTextEdit>(this, "TextDisplay", {240, 240, 10215, 4335});
     TextDisplay->setLineWrapMode(QPlainTextEdit::NoWrap);
     TextDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -44,6 +50,8 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory, Message
     cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, "Save");
     connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
     new EscapeButton(this, cmdSave);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            &ZembrikHelpEdit::save);
 
     lblCurrentFile = placeControl<QLabel>(this, "lblCurrentFile", {1920, 4800, 255, 135});
     lblCurrentFile->hide();
@@ -64,9 +72,12 @@ bool ZembrikHelpEdit::hasUnsavedEdits() const
 
 void ZembrikHelpEdit::activate()
 {
-    const QString path = helpFilePath(baseDirectory());
+    const QString base = baseDirectory();
+    const QString path = helpFilePath(base);
     if (!hasUnsavedEdits()) {
-        load(path);
+        // What was read last is shown still, unless it changed.
+        if (path != currentPath() || loadRefused || !looked.unchanged())
+            load(base);
         return;
     }
     const FileStamp now = fileStamp(path);
@@ -75,24 +86,22 @@ void ZembrikHelpEdit::activate()
     if (declinedReload && declinedReload->path == path && declinedReload->stamp == now)
         return;
     if (ask(dropEditsQuestion(currentPath(), path, now.exists)))
-        load(path);
+        load(base);
     else
         declinedReload = DeclinedReload{path, now};
 }
 
-void ZembrikHelpEdit::load(const QString& path)
+void ZembrikHelpEdit::load(const QString& base)
 {
     declinedReload.reset();
-    lblCurrentFile->setText(path);
-    unmodifiedCaption = editorCaptionLoaded(path);
+    const HelpTextLoad loaded = loadHelpText(base, installedFolders);
+    lblCurrentFile->setText(loaded.path);
+    unmodifiedCaption = editorCaptionLoaded(loaded.path);
     showCaption(false);
-    const HelpTextLoad loaded = loadHelpText(path);
     stampAtLoad = loaded.stamp;
+    looked = loaded.looked;
     loadRefused = loaded.refused();
-    if (loaded.outcome == HelpTextLoad::Outcome::Unreadable)
-        showLines({}); // nothing of another file stays to be saved over this one
-    else if (!loadRefused)
-        showLines(loaded.lines);
+    showLoaded(loaded);
     // Clearing the text announces a change even where it leaves the document
     // unmodified, and then nothing announces its end: the caption is set here.
     markUnmodified();
@@ -100,41 +109,21 @@ void ZembrikHelpEdit::load(const QString& path)
         messages.show(loaded.problem);
 }
 
-void ZembrikHelpEdit::showLines(const LineList& lines)
+void ZembrikHelpEdit::showLoaded(const HelpTextLoad& loaded)
 {
-    // Line by line, so that the blocks each line is shown as are known; the
-    // load itself is not a step that Undo takes back.
-    QTextDocument* document = TextDisplay->document();
-    document->setUndoRedoEnabled(false);
-    document->clear();
-    QTextCursor cursor(document);
-    held.clear();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        const int first = cursor.blockNumber();
-        cursor.insertText(decodeBytes(lines.at(i)));
-        HeldLine line{lines.at(i).toByteArray(), {}};
-        for (QTextBlock block = document->findBlockByNumber(first);
-             block.isValid() && block.blockNumber() <= cursor.blockNumber(); block = block.next())
-            line.blocks.append(block.text());
-        held.append(std::move(line));
-    }
-    document->setUndoRedoEnabled(true);
+    // A text too large to open leaves the text shown as it was; one that
+    // cannot be read leaves none, so that nothing of another file is saved
+    // over this one.
+    if (loaded.outcome == HelpTextLoad::Outcome::TooLarge)
+        return;
+    held = loaded.outcome == HelpTextLoad::Outcome::Unreadable ? LineList() : loaded.lines;
+    fillDocument(*TextDisplay->document(), held);
     TextDisplay->moveCursor(QTextCursor::Start);
-}
-
-QStringList ZembrikHelpEdit::currentBlocks() const
-{
-    QStringList blocks;
-    for (QTextBlock block = TextDisplay->document()->begin(); block.isValid(); block = block.next())
-        blocks.append(block.text());
-    return blocks;
 }
 
 void ZembrikHelpEdit::markUnmodified()
 {
-    unmodifiedBlocks = currentBlocks();
+    unmodifiedText = fileText(*TextDisplay->document());
     TextDisplay->document()->setModified(false);
     showCaption(false);
 }
@@ -143,18 +132,28 @@ void ZembrikHelpEdit::noticeTextBackToUnmodified()
 {
     // Typing that undoes an edit (a letter, then Backspace) leaves the text as
     // it was loaded or saved, though the document counts it as a change.
-    if (hasUnsavedEdits() && currentBlocks() == unmodifiedBlocks)
+    const QTextDocument* document = TextDisplay->document();
+    if (hasUnsavedEdits() && document->characterCount() - 1 == unmodifiedText.size() &&
+        fileText(*document) == unmodifiedText)
         TextDisplay->document()->setModified(false);
+}
+
+ComposedFile ZembrikHelpEdit::fileToSave() const
+{
+    // Unedited, the text is the lines held, whatever the blocks' tags say
+    // (Undo brings blocks back without them).
+    if (!hasUnsavedEdits() && !loadRefused)
+        return unchangedFile(held);
+    return composeFile(held, shownBlocks(*TextDisplay->document()));
 }
 
 bool ZembrikHelpEdit::save()
 {
     const QString path = currentPath();
-    ComposedFile file = composeFile(held, currentBlocks());
-    // A help text of no lines, saved without edits, stays without lines: the
-    // editor's empty text is not a line of its own.
-    if (held.empty() && !hasUnsavedEdits() && !loadRefused)
-        file = {};
+    // A help text that was not there is not made without an edit.
+    if (!hasUnsavedEdits() && !loadRefused && !stampAtLoad.exists)
+        return true;
+    const ComposedFile file = fileToSave();
     if (!confirmSave(path, file.content.size()))
         return false;
     if (const FileOutcome failed = writeFileContent(path, file.content)) {
@@ -162,7 +161,9 @@ bool ZembrikHelpEdit::save()
         return false;
     }
     held = file.lines;
-    stampAtLoad = fileStamp(path);
+    tagBlocks(*TextDisplay->document(), file.tags);
+    looked = LookupStamps();
+    stampAtLoad = looked.add(path);
     loadRefused = false;
     unmodifiedCaption = editorCaptionSaved(path, clock.now().time());
     markUnmodified();
@@ -199,6 +200,18 @@ bool ZembrikHelpEdit::confirmEnd()
     default:
         return false;
     }
+}
+
+std::optional<QString> ZembrikHelpEdit::keepUnsavedEdits()
+{
+    if (!hasUnsavedEdits())
+        return std::nullopt;
+    const QString path = recoveryFilePath(currentPath());
+    if (const FileOutcome failed = writeFileContent(path, fileToSave().content)) {
+        std::fprintf(stderr, "%s\n", qPrintable(failureMessage("The unsaved help text", *failed)));
+        return std::nullopt;
+    }
+    return path;
 }
 
 void ZembrikHelpEdit::showCaption(bool modified)

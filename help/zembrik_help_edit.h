@@ -1,64 +1,75 @@
 #pragma once
 
 #include "files/file_stamp.h"
-#include "help/edited_text.h"
+#include "files/line_list.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Clock;
-class LineList;
+class HelpTextEdit;
 class MessageBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
+struct ComposedFile;
+struct HelpTextLoad;
 
 // The help editor: changes the help text file of the base directory and saves
 // it. It never writes what the user did not mean to write: lines the user did
-// not touch are saved with the bytes they were read with, and it asks before
-// it replaces a file it could not load, one changed on disk since, or one it
-// could not open again.
+// not touch are saved with the bytes they were read with, a help text that was
+// not there is not created without an edit, and it asks before it replaces a
+// file it could not load, one changed on disk since, or one it could not open
+// again. Where the base directory has no help text, it shows the installed one
+// and saves into the base directory.
 class ZembrikHelpEdit : public QWidget {
     Q_OBJECT
 
 public:
-    ZembrikHelpEdit(std::function<QString()> baseDirectory, MessageBox& messages, Clock& clock,
-                    QWidget* parent = nullptr);
+    ZembrikHelpEdit(std::function<QString()> baseDirectory, QStringList installedFolders,
+                    MessageBox& messages, Clock& clock, QWidget* parent = nullptr);
 
     // Runs each time the window becomes the program's active window: reads the
-    // file again. Edits not saved yet are kept, unless the file or the base
-    // directory changed and the user chooses to drop them.
+    // file again where it changed. Edits not saved yet are kept, unless the
+    // file or the base directory changed and the user chooses to drop them.
     void activate();
     bool hasUnsavedEdits() const;
     // Asks what to do with unsaved edits before the program ends: save them,
     // drop them, or go on; false when the program should go on.
     bool confirmEnd();
+    // Writes unsaved edits, without a question, to the recovery file beside the
+    // help text; returns its path, or nothing when there was nothing to write
+    // or it could not be written (said on the standard error).
+    std::optional<QString> keepUnsavedEdits();
 
 private:
     QString currentPath() const;
-    void load(const QString& path);
-    void showLines(const LineList& lines);
-    QStringList currentBlocks() const;
+    void load(const QString& baseDirectory);
+    void showLoaded(const HelpTextLoad& loaded);
     void markUnmodified();
     void noticeTextBackToUnmodified();
+    ComposedFile fileToSave() const;
     bool save();
     bool confirmSave(const QString& path, qint64 size);
     bool ask(const QString& question);
     void showCaption(bool modified);
 
     std::function<QString()> baseDirectory;
+    QStringList installedFolders;
     MessageBox& messages;
     Clock& clock;
-    QPlainTextEdit* TextDisplay = nullptr;
+    HelpTextEdit* TextDisplay = nullptr;
     QPushButton* cmdSave = nullptr;
     QLabel* lblCurrentFile = nullptr;
 
-    HeldLines held;           // the lines as loaded or last saved
+    LineList held;            // the lines as loaded or last saved
     FileStamp stampAtLoad;    // the file on disk when it was loaded or saved
+    LookupStamps looked;      // the files looked at for the text shown
     bool loadRefused = false; // the last load failed or was refused
     QString unmodifiedCaption;
-    QStringList unmodifiedBlocks; // the text as loaded or last saved
+    QString unmodifiedText; // the text as loaded or last saved, as the file holds it
     // A reload the user declined, not asked about again while nothing changes.
     struct DeclinedReload {
         QString path;

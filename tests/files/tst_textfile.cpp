@@ -37,6 +37,16 @@ private slots:
             << QByteArray("caf\xe9\r\n") << QStringList{QString("caf") + QChar(0xDCE9)};
         QTest::newRow("lines longer than a read")
             << QByteArray(100000, 'x') + "\r\ny" << QStringList{QString(100000, 'x'), "y"};
+        // Reads take 64 KiB at a time.
+        const QByteArray read(65535, 'x');
+        QTest::newRow("CR LF cut apart by two reads")
+            << read + "\r\ny" << QStringList{QString(read), "y"};
+        QTest::newRow("lone CR at the end of a read") << read + "\rz\n"
+                                                      << QStringList{QString(read) + "\rz"};
+        QTest::newRow("lone CR at the end of a read and of the file")
+            << read + "\r" << QStringList{QString(read) + "\r"};
+        QTest::newRow("LF at the start of a read") << QByteArray(65536, 'x') + "\n\n"
+                                                   << QStringList{QString(65536, 'x'), ""};
     }
 
     void readAllLines_splitsAtLineEnds()
@@ -49,6 +59,65 @@ private slots:
         QVERIFY(read.ok());
         QCOMPARE(read.value(), lines);
         QCOMPARE(readFileContent(path).value(), content);
+    }
+
+    // The limit counts the bytes read, not the size the file reports: a link
+    // to a file of /proc that reports 0 bytes and never ends, a sparse file
+    // of 3 GB.
+    void read_stopsAfterTheLimit_whateverSizeTheFileReports_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("endless file that reports no size") << "pagemap";
+        QTest::newRow("3 GB sparse file") << "sparse";
+        QTest::newRow("one byte over the limit") << "over";
+    }
+
+    void read_stopsAfterTheLimit_whateverSizeTheFileReports()
+    {
+        QFETCH(QString, kind);
+        const QString path = directory->filePath("text");
+        if (kind == "pagemap") {
+            QVERIFY(::symlink("/proc/self/pagemap", encodeBytes(path).constData()) == 0);
+        } else {
+            writeFile(path, QByteArray((1 << 20) + 1, '\n'));
+            if (kind == "sparse")
+                QVERIFY(::truncate(encodeBytes(path).constData(), qint64(3) << 30) == 0);
+        }
+        const qint64 limit = 1 << 20;
+        const FileResult<LineList> lines = readLines(path, limit);
+        QVERIFY(!lines.ok());
+        QVERIFY(isTooLarge(lines.failure()));
+        QCOMPARE(failureMessage("The help text", lines.failure()),
+                 QString("The help text could not be read from \"%1\": File too large").arg(path));
+        const FileResult<QByteArray> content = readFileContent(path, limit);
+        QVERIFY(!content.ok() && isTooLarge(content.failure()));
+        QVERIFY(readLines(directory->filePath("missing"), limit).failure().isMissing());
+    }
+
+    // Lines cost their bytes and four bytes each, whatever their length: a
+    // text of nothing but line ends takes four times its size.
+    void readLines_holdsAtMostTheTextAndFourBytesALine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("bare LFs") << QByteArray("\n");
+        QTest::newRow("CR LFs") << QByteArray("\r\n");
+    }
+
+    void readLines_holdsAtMostTheTextAndFourBytesALine()
+    {
+        QFETCH(QByteArray, line);
+        const qint64 size = qint64(64) << 20;
+        const QString path = directory->filePath("lines");
+        writeFile(path, line.repeated(size / line.size()));
+        const FileResult<LineList> read = readLines(path, size);
+        QVERIFY(read.ok());
+        const LineList& lines = read.value();
+        QCOMPARE(lines.size(), size / line.size());
+        QCOMPARE(lines.byteSize(), lines.size() * (line.size() - (line.endsWith("\r\n") ? 2 : 1)));
+        QCOMPARE(lines.heldMemory(), lines.byteSize() + 4 * lines.size());
+        QVERIFY(lines.heldMemory() <= 4 * size);
+        QCOMPARE(lines.at(lines.size() - 1),
+                 QByteArrayView(line).chopped(line.endsWith("\r\n") ? 2 : 1));
     }
 
     void read_missingFile_isToldApartFromAnUnreadableOne()

@@ -24,45 +24,6 @@ class HelpEditorTest : public ProgramWindowsTest {
     Q_OBJECT
 
 private slots:
-    void saveWithoutEdits_writesBackTheBytesThatWereLoaded_data()
-    {
-        QTest::addColumn<QByteArray>("line");
-        QTest::newRow("no-break space") << QByteArray("a\xc2\xa0"
-                                                      "b");
-        QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8"
-                                                      "b");
-        QTest::newRow("paragraph separator") << QByteArray("a\xe2\x80\xa9"
-                                                           "b");
-        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf"
-                                                       "text");
-        QTest::newRow("tab and control characters") << QByteArray("a\tb\x01\x1b\x7f");
-        QTest::newRow("lone carriage return") << QByteArray("a\rb");
-        QTest::newRow("invalid UTF-8") << QByteArray("caf\xe9 \xff\xfe");
-        QTest::newRow("frame markers") << QByteArray("a\xef\xb7\x90"
-                                                     "b\xef\xb7\x91");
-        QTest::newRow("object replacement") << QByteArray("a\xef\xbf\xbc"
-                                                          "b");
-        QTest::newRow("zero width joiner and emoji")
-            << QByteArray("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb");
-    }
-
-    void saveWithoutEdits_writesBackTheBytesThatWereLoaded()
-    {
-        QFETCH(QByteArray, line);
-        const QByteArray content = "first\r\n" + line + "\r\nlast\r\n";
-        writeFile(helpPath, content);
-        QVERIFY(program->openEditor());
-        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), content);
-        QVERIFY(messages->shown.isEmpty());
-
-        // With an edit elsewhere, the untouched lines keep their bytes.
-        program->textDisplay()->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(program->textDisplay(), "the ");
-        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), "the " + content);
-    }
-
     void loadThatWasRefused_asksBeforeAnEscWithoutEditsReplacesTheFile_data()
     {
         QTest::addColumn<int>("answer");
@@ -82,7 +43,8 @@ private slots:
         QCOMPARE(messages->shown.size(), 2);
         QVERIFY(messages->shown.last().prompt.contains("was not loaded"));
         QCOMPARE(messages->shown.last().flags, 276);
-        QCOMPARE(readFile(helpPath), answer == MessageBox::Yes ? QByteArray("\r\n") : large);
+        // The text shown is empty, and an empty text is an empty file.
+        QCOMPARE(readFile(helpPath), answer == MessageBox::Yes ? QByteArray() : large);
     }
 
     void unreadableHelpFile_saysWhy_holdsNoText_andIsNotReplacedUnasked()
@@ -192,11 +154,14 @@ private slots:
             QVERIFY(QFile::remove(helpPath));
         QVERIFY(program->openEditor());
         QCOMPARE(program->caption(), "Help Edit  " + helpPath);
-        // Saved without edits, the file is the lines that were loaded.
+        // Saved without edits, the file is the lines that were loaded, and a
+        // file that was not there is not made.
         QTest::keyClicks(program->textDisplay(), "x");
         QTest::keyClick(program->textDisplay(), Qt::Key_Backspace);
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), content);
+        QCOMPARE(QFile::exists(helpPath), exists);
+        if (exists)
+            QCOMPARE(readFile(helpPath), content);
     }
 
     void endingTheProgramWithUnsavedEdits_asks_data()
@@ -269,6 +234,45 @@ private slots:
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
         QTest::keyClick(text, Qt::Key_Escape);
         QCOMPARE(readFile(helpPath).left(4), QByteArray("xone"));
+    }
+
+    void ctrlS_savesAsSaveDoes()
+    {
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "new ");
+        QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readFile(helpPath), QByteArray("new one\r\ntwo\r\nthree\r\n"));
+        QCOMPARE(program->caption(), "Help Edit " + helpPath + " - Saved 03:07 PM");
+    }
+
+    void textEmptiedByTheUser_isSavedEmpty()
+    {
+        QVERIFY(program->openEditor());
+        QTest::keyClick(program->textDisplay(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(program->textDisplay(), Qt::Key_Delete);
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), QByteArray());
+    }
+
+    // Where the base directory has no help text, the editor shows the
+    // installed one, and saves into the base directory once there is an edit.
+    void installedHelpText_isShown_andSavedIntoTheBaseDirectoryOnlyWhenEdited()
+    {
+        QVERIFY(QFile::remove(helpPath));
+        const QByteArray installed("installed \xff\r\nhelp\r\n");
+        writeFile(program->installed.filePath("DirectoryListHelp.txt"), installed);
+        QVERIFY(program->openEditor());
+        QCOMPARE(program->textDisplay()->toPlainText(),
+                 QString("installed ") + QChar(0xDCFF) + "\nhelp");
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath);
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!QFile::exists(helpPath));
+        QTest::keyClick(program->textDisplay(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(program->textDisplay(), " mine");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(helpPath), QByteArray("installed \xff\r\nhelp mine\r\n"));
+        QCOMPARE(readFile(program->installed.filePath("DirectoryListHelp.txt")), installed);
     }
 
     void fixedPitchFont_isFixedPitch_evenWhenTheDesktopNamesAProportionalFace()

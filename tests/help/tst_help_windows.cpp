@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -68,11 +69,56 @@ private slots:
         QCOMPARE(textDisplay()->toPlainText(), QString("one\ntwo\nthree"));
     }
 
-    void help_missingFile_showsEmptyList()
+    // The line above the list says where the text is not the base
+    // directory's own: an installed one, or none at all.
+    void help_withoutOwnText_showsTheInstalledOne_andSaysSo_data()
     {
-        QVERIFY(QFile::remove(helpPath));
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("own text") << true << true << QStringList{"one", "two", "three"} << "";
+        QTest::newRow("installed text")
+            << false << true << QStringList{"installed"}
+            << "The base directory \"%1\" has no help text; this is the one installed in \"%2\".";
+        QTest::newRow("none") << false << false << QStringList{}
+                              << "No help text was found in the base directory \"%1\".";
+    }
+
+    void help_withoutOwnText_showsTheInstalledOne_andSaysSo()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, installed);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, note);
+        if (!own)
+            QVERIFY(QFile::remove(helpPath));
+        if (installed)
+            writeFile(program->installed.filePath("DirectoryListHelp.txt"), "installed\r\n");
         openHelp();
-        QCOMPARE(helpLines(), QStringList());
+        QCOMPARE(helpLines(), lines);
+        const auto* label = program->windows->helpViewer().findChild<QLabel*>("lblHelpSource");
+        QCOMPARE(label->isVisible(), !note.isEmpty());
+        if (!note.isEmpty())
+            QCOMPARE(label->text(), note.contains("%2")
+                                        ? note.arg(program->base.path(), program->installed.path())
+                                        : note.arg(program->base.path()));
+        QVERIFY(messages->shown.isEmpty());
+    }
+
+    // Edits kept in a recovery file when the program was ended by a signal
+    // are named at the next start.
+    void start_namesTheRecoveryFileOfAnEarlierRun()
+    {
+        writeFile(helpPath + ".unsaved", "kept\r\n");
+        ScriptedMessageBox fresh;
+        ProgramWindows other(fresh, program->dialog, program->clock, {});
+        QVERIFY(showAndActivate(&other.mainWindow()));
+        QCOMPARE(fresh.shown.size(), 1);
+        QVERIFY(fresh.shown.first().prompt.contains("\"" + helpPath + ".unsaved\""));
+        QVERIFY(showAndActivate(&other.helpViewer()));
+        QVERIFY(showAndActivate(&other.mainWindow()));
+        QCOMPARE(fresh.shown.size(), 1);
     }
 
     void editor_loadsTheFileAndSavesWithEscape()
@@ -108,6 +154,23 @@ private slots:
         QVERIFY(showAndActivate(&program->windows->helpViewer()));
         QVERIFY(showAndActivate(&program->windows->helpEditor()));
         QCOMPARE(textDisplay()->toPlainText(), QString("changed elsewhere"));
+    }
+
+    // A return to the editor loads the file again only where it changed: the
+    // place in the text stays.
+    void returnToTheEditor_withoutChanges_keepsTheTextAsItIs()
+    {
+        QTest::qWait(60); // a file changed a moment ago might change again unseen
+        QVERIFY(program->openEditor());
+        textDisplay()->moveCursor(QTextCursor::End);
+        QVERIFY(showAndActivate(&program->windows->helpViewer()));
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
+        QCOMPARE(textDisplay()->textCursor().position(), QString("one\ntwo\nthree").size());
+        writeFile(helpPath, "changed\r\n");
+        QVERIFY(showAndActivate(&program->windows->helpViewer()));
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
+        QCOMPARE(textDisplay()->toPlainText(), QString("changed"));
+        QCOMPARE(textDisplay()->textCursor().position(), 0);
     }
 
     void editor_fileTooLarge_isRefusedOnceAndKeepsTheText()

@@ -36,7 +36,7 @@ ProgramFixture::ProgramFixture(MessageBox& messages)
     writeFile(helpPath(), "one\r\ntwo\r\nthree\r\n");
     QDir::setCurrent(base.path());
     clock.time = QDateTime(QDate(2026, 12, 13), QTime(15, 7));
-    windows.emplace(messages, dialog, clock);
+    windows.emplace(messages, dialog, clock, QStringList{installed.path()});
     if (!showAndActivate(&windows->mainWindow()))
         qWarning("the main window did not become active");
 }

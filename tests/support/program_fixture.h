@@ -44,6 +44,9 @@ public:
     QString caption();
 
     QTemporaryDir base;
+    // Where the program finds its installed help text and project
+    // description: empty unless a test puts them there.
+    QTemporaryDir installed;
     ScriptedSaveDialog dialog;
     FixedClock clock;
     std::optional<ProgramWindows> windows;
