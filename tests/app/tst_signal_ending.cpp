@@ -60,17 +60,17 @@ private slots:
     {
         QVERIFY(program->openEditor());
         QTest::keyClicks(program->textDisplay(), "draft ");
-        std::atomic<bool> workDone = false;
+        auto workDone = std::make_shared<std::atomic<bool>>(false);
         bool endedAfterWork = false;
         bool ended = false;
         const SignalEnding ending(program->windows->helpEditor(), [&] {
             ended = true;
-            endedAfterWork = workDone.load();
+            endedAfterWork = workDone->load();
         });
-        busy::run([&workDone] {
+        busy::wait([workDone] {
             ::raise(SIGTERM);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            workDone = true;
+            workDone->store(true);
         });
         QTRY_VERIFY(ended);
         QVERIFY(endedAfterWork);
