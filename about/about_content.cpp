@@ -1,9 +1,12 @@
 #include "about/about_content.h"
 
+#include "files/directory_reader.h"
+
 #include "files/installed_data.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
 #include "files/textfile.h"
+#include "platform/busy_work.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -67,6 +70,13 @@ AboutMessage aboutMessage(const QString& baseDirectory, const QStringList& insta
 void showAbout(const QString& baseDirectory, const QStringList& installedFolders,
                MessageBox& messages)
 {
-    const AboutMessage about = aboutMessage(baseDirectory, installedFolders);
-    messages.show(about.prompt, about.flags, about.title);
+    // Read off the window's thread: the base directory may be on a mount that
+    // does not answer.
+    const busy::Waited<AboutMessage> about = busy::await<AboutMessage>(
+        [baseDirectory, installedFolders] { return aboutMessage(baseDirectory, installedFolders); });
+    if (about.answered())
+        messages.show(about.result->prompt, about.result->flags, about.result->title);
+    else if (about.ending == busy::Ending::Escape)
+        messages.show(busy::notAnsweredMessage(
+            "The project description", joinPath(baseDirectory, projectDescriptionFileName)));
 }

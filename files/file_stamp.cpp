@@ -63,3 +63,12 @@ bool LookupStamps::unchanged() const
         return now == file.stamp && (file.settled || !now.exists);
     });
 }
+
+FileStamp LookupStamps::stampOf(const QString& path) const
+{
+    for (const Looked& file : looked) {
+        if (file.path == path)
+            return file.stamp;
+    }
+    return {};
+}

@@ -45,6 +45,8 @@ public:
     // True when each file is as it was stamped, and each that existed had
     // settled by then; false when nothing was stamped.
     bool unchanged() const;
+    // The stamp taken of path, or none.
+    FileStamp stampOf(const QString& path) const;
 
 private:
     struct Looked {

@@ -3,6 +3,7 @@
 #include "files/name_codec.h"
 #include "help/help_text.h"
 #include "platform/app_icon.h"
+#include "platform/busy_work.h"
 #include "platform/clickable_label.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -57,10 +58,28 @@ void DirectoryListHelp::createEditLabel()
 void DirectoryListHelp::activate()
 {
     const QString base = baseDirectory();
-    if (shown && base == shownBase && looked.unchanged())
+    const bool showing = shown && base == shownBase;
+    // Whether the text changed, and the text itself, are read off the window's
+    // thread: the base directory may be on a mount that does not answer.
+    using Read = std::optional<HelpTextLoad>; // nothing: what is shown is current
+    busy::Waited<Read> read = busy::await<Read>(
+        [base, showing, looked = looked, folders = installedFolders]() -> Read {
+            if (showing && looked.unchanged())
+                return std::nullopt;
+            return readHelpLines(base, folders);
+        });
+    if (!read.answered()) {
+        if (read.ending == busy::Ending::Escape)
+            messages.show(busy::notAnsweredMessage("The help text", helpFilePath(base)));
         return;
+    }
+    if (*read.result)
+        showLoaded(std::move(**read.result), base);
+}
+
+void DirectoryListHelp::showLoaded(HelpTextLoad loaded, const QString& base)
+{
     lstHelp->clear();
-    HelpTextLoad loaded = readHelpLines(base, installedFolders);
     shownBase = base;
     looked = loaded.looked;
     shown = !loaded.refused();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/file_stamp.h"
+#include "help/help_text.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -32,6 +33,7 @@ signals:
 
 private:
     void createEditLabel();
+    void showLoaded(HelpTextLoad loaded, const QString& base);
 
     std::function<QString()> baseDirectory;
     QStringList installedFolders;

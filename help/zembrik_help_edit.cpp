@@ -8,6 +8,7 @@
 #include "help/help_text_edit.h"
 #include "help/shown_text.h"
 #include "platform/app_icon.h"
+#include "platform/busy_work.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/escape_button.h"
@@ -74,13 +75,23 @@ void ZembrikHelpEdit::activate()
 {
     const QString base = baseDirectory();
     const QString path = helpFilePath(base);
+    // What is on disk now, asked off the window's thread.
+    struct Seen {
+        bool unchanged = false; // what was read last is still as it was
+        FileStamp now;
+    };
+    const busy::Waited<Seen> seen = busy::await<Seen>(
+        [path, looked = looked] { return Seen{looked.unchanged(), fileStamp(path)}; });
+    if (!seen.answered()) {
+        tellNotAnswered(seen.ending, path);
+        return;
+    }
     if (!hasUnsavedEdits()) {
-        // What was read last is shown still, unless it changed.
-        if (path != currentPath() || loadRefused || !looked.unchanged())
+        if (path != currentPath() || loadRefused || !seen.result->unchanged)
             load(base);
         return;
     }
-    const FileStamp now = fileStamp(path);
+    const FileStamp& now = seen.result->now;
     if (path == currentPath() && now == stampAtLoad)
         return;
     if (declinedReload && declinedReload->path == path && declinedReload->stamp == now)
@@ -91,10 +102,22 @@ void ZembrikHelpEdit::activate()
         declinedReload = DeclinedReload{path, now};
 }
 
+void ZembrikHelpEdit::tellNotAnswered(busy::Ending ending, const QString& path)
+{
+    if (ending == busy::Ending::Escape)
+        messages.show(busy::notAnsweredMessage("The help text", path));
+}
+
 void ZembrikHelpEdit::load(const QString& base)
 {
     declinedReload.reset();
-    const HelpTextLoad loaded = loadHelpText(base, installedFolders);
+    const busy::Waited<HelpTextLoad> read = busy::await<HelpTextLoad>(
+        [base, folders = installedFolders] { return loadHelpText(base, folders); });
+    if (!read.answered()) {
+        tellNotAnswered(read.ending, helpFilePath(base));
+        return;
+    }
+    const HelpTextLoad& loaded = *read.result;
     lblCurrentFile->setText(loaded.path);
     unmodifiedCaption = editorCaptionLoaded(loaded.path);
     showCaption(false);
@@ -154,25 +177,56 @@ bool ZembrikHelpEdit::save()
     if (!hasUnsavedEdits() && !loadRefused && !stampAtLoad.exists)
         return true;
     const ComposedFile file = fileToSave();
-    if (!confirmSave(path, file.content.size()))
-        return false;
-    if (const FileOutcome failed = writeFileContent(path, file.content)) {
-        messages.show(failureMessage("The help text", *failed));
+    const busy::Waited<FileStamp> now =
+        busy::await<FileStamp>([path] { return fileStamp(path); });
+    if (!now.answered()) {
+        tellNotAnswered(now.ending, path);
         return false;
     }
+    if (!confirmSave(path, *now.result, file.content.size()))
+        return false;
+    const std::optional<LookupStamps> written = write(path, file.content);
+    if (!written)
+        return false;
     held = file.lines;
     tagBlocks(*TextDisplay->document(), file.tags);
-    looked = LookupStamps();
-    stampAtLoad = looked.add(path);
+    looked = *written;
+    stampAtLoad = looked.stampOf(path);
     loadRefused = false;
     unmodifiedCaption = editorCaptionSaved(path, clock.now().time());
     markUnmodified();
     return true;
 }
 
-bool ZembrikHelpEdit::confirmSave(const QString& path, qint64 size)
+std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QByteArray& content)
 {
-    const FileStamp now = fileStamp(path);
+    // Off the window's thread; only Esc leaves the wait, so that ending the
+    // program never cuts a save short.
+    struct Written {
+        FileOutcome failure;
+        LookupStamps looked; // the file as saved
+    };
+    const busy::Waited<Written> written = busy::await<Written>(
+        [path, content] {
+            Written done{writeFileContent(path, content), {}};
+            if (!done.failure)
+                done.looked.add(path);
+            return done;
+        },
+        {}, busy::Leaving::EscapeOnly);
+    if (!written.answered()) {
+        messages.show(busy::unfinishedSaveMessage("The help text", path));
+        return std::nullopt;
+    }
+    if (written.result->failure) {
+        messages.show(failureMessage("The help text", *written.result->failure));
+        return std::nullopt;
+    }
+    return written.result->looked;
+}
+
+bool ZembrikHelpEdit::confirmSave(const QString& path, const FileStamp& now, qint64 size)
+{
     if (loadRefused && !hasUnsavedEdits()) {
         if (now.exists && !ask(notLoadedQuestion(path)))
             return false;
@@ -207,8 +261,14 @@ std::optional<QString> ZembrikHelpEdit::keepUnsavedEdits()
     if (!hasUnsavedEdits())
         return std::nullopt;
     const QString path = recoveryFilePath(currentPath());
-    if (const FileOutcome failed = writeFileContent(path, fileToSave().content)) {
-        std::fprintf(stderr, "%s\n", qPrintable(failureMessage("The unsaved help text", *failed)));
+    const busy::Waited<FileOutcome> written = busy::await<FileOutcome>(
+        [path, content = fileToSave().content] { return writeFileContent(path, content); }, {},
+        busy::Leaving::EscapeOnly);
+    if (!written.answered() || *written.result) {
+        const QString why = written.answered()
+                                ? failureMessage("The unsaved help text", **written.result)
+                                : busy::unfinishedSaveMessage("The unsaved help text", path);
+        std::fprintf(stderr, "%s\n", qPrintable(why));
         return std::nullopt;
     }
     return path;

@@ -2,6 +2,7 @@
 
 #include "files/file_stamp.h"
 #include "files/line_list.h"
+#include "platform/busy_work.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -52,7 +53,9 @@ private:
     void noticeTextBackToUnmodified();
     ComposedFile fileToSave() const;
     bool save();
-    bool confirmSave(const QString& path, qint64 size);
+    std::optional<LookupStamps> write(const QString& path, const QByteArray& content);
+    bool confirmSave(const QString& path, const FileStamp& now, qint64 size);
+    void tellNotAnswered(busy::Ending ending, const QString& path);
     bool ask(const QString& question);
     void showCaption(bool modified);
 

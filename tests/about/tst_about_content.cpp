@@ -142,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(AboutContentTest)
+QTEST_GUILESS_MAIN(AboutContentTest)
 #include "tst_about_content.moc"
