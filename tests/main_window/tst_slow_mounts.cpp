@@ -1,3 +1,5 @@
+#include "about/about_content.h"
+#include "help/directory_list_help.h"
 #include "main_window/directory_transfer.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
@@ -24,17 +26,27 @@ class SlowMountsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        escape.setSingleShot(true);
+        escape.callOnTimeout(this, [this] { QTest::keyClick(tree(), Qt::Key_Escape); });
+    }
+
     void init()
     {
         if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
             QSKIP(qPrintable(why));
         backing.emplace();
-        for (const char* folder : {"fast/sub", "slow", "dead"})
+        for (const char* folder : {"fast/sub", "slow", "dead", "quiet"})
             QVERIFY(QDir().mkpath(backing->filePath(folder)));
         for (const char* file :
-             {"fast/a.txt", "fast/b.txt", "slow/s1.txt", "slow/s2.txt", "dead/never.txt"})
+             {"fast/a.txt", "fast/b.txt", "slow/s1.txt", "slow/s2.txt", "dead/never.txt",
+              "quiet/DirectoryListHelp.txt", "quiet/Zembrik.vbp"})
             writeFile(backing->filePath(file), "x");
-        mount.emplace(QStringList{"--slow=slow", "--delay=400", "--never=dead"}, backing->path());
+        mount.emplace(QStringList{"--slow=slow", "--delay=400", "--never=dead",
+                                  "--never-read=quiet/DirectoryListHelp.txt",
+                                  "--never-read=quiet/Zembrik.vbp"},
+                      backing->path());
         QVERIFY2(mount->isMounted(), qPrintable(mount->errorString()));
         QVERIFY(QDir::setCurrent(mount->path("fast")));
         messages.emplace();
@@ -47,6 +59,7 @@ private slots:
 
     void cleanup()
     {
+        escape.stop();
         window.reset();
         QDir::setCurrent(QDir::tempPath());
         mount.reset(); // every call still waiting on it fails now
@@ -116,6 +129,25 @@ private slots:
         QCOMPARE(allFiles(), (QStringList{mount->path("fast"), "a.txt", "b.txt"}));
     }
 
+    // The help text and the project description of a base directory whose
+    // files are found but never read.
+    void escape_leavesTheReadsOfHelpAndAbout()
+    {
+        const QString quiet = mount->path("quiet");
+        DirectoryListHelp viewer([quiet] { return quiet; }, {}, *messages);
+        viewer.show();
+        pressEscapeSoon();
+        viewer.activate();
+        pressEscapeSoon();
+        showAbout(quiet, {}, *messages);
+        QCOMPARE(messages->shown.size(), 2);
+        for (const auto& [message, name] : {std::pair{messages->shown[0], "DirectoryListHelp.txt"},
+                                            {messages->shown[1], "Zembrik.vbp"}})
+            QVERIFY2(message.prompt.contains(quiet + "/" + name) &&
+                         message.prompt.contains("did not answer"),
+                     qPrintable(message.prompt));
+    }
+
     void saveDialog_opensInAFolderThatAnswers()
     {
         const std::optional<QString> start =
@@ -153,9 +185,10 @@ private:
     // Esc, once the wait that the next action starts is under way.
     void pressEscapeSoon()
     {
-        QTimer::singleShot(300, this, [this] { QTest::keyClick(tree(), Qt::Key_Escape); });
+        escape.start(300);
     }
 
+    QTimer escape;
     std::optional<QTemporaryDir> backing;
     std::optional<FuseMount> mount;
     std::optional<ScriptedMessageBox> messages;
