@@ -103,14 +103,15 @@ FuseMount::FuseMount(const QStringList& options, const QString& givenBacking)
     work.setAutoRemove(false); // removed by hand: never while something is mounted in it
     workFolder = QFileInfo(work.path()).canonicalFilePath();
     mountPoint = workFolder + "/mount";
-    ownsBacking = givenBacking.isEmpty();
-    backing = ownsBacking ? workFolder + "/backing" : givenBacking;
+    backing = givenBacking.isEmpty() ? workFolder + "/backing" : givenBacking;
     QDir().mkpath(mountPoint);
     QDir().mkpath(backing);
     error = unavailableReason();
     if (!error.isEmpty())
         return;
+    // Into a file, not a pipe that nobody reads while the mount is in use.
     daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.setStandardOutputFile(workFolder + "/daemon.log");
     daemon.start(daemonPath, options + QStringList{backing, mountPoint});
     mounted = waitUntilMounted();
 }
@@ -142,13 +143,11 @@ bool FuseMount::waitUntilMounted()
         if (mountedFileSystemType(folder).startsWith("fuse"))
             return true;
         if (daemon.waitForFinished(10)) { // doubles as the pause between looks
-            error = "the test file system ended without mounting: " +
-                    QString::fromLocal8Bit(daemon.readAll());
+            error = "the test file system ended without mounting: " + daemonMessages();
             return false;
         }
     }
-    error = "the test file system did not mount within 10 s: " +
-            QString::fromLocal8Bit(daemon.readAll());
+    error = "the test file system did not mount within 10 s: " + daemonMessages();
     return false;
 }
 
@@ -171,7 +170,7 @@ void FuseMount::unmount()
             helper.waitForFinished(5000);
         }
     }
-    // The daemon's auto_unmount helper may be detaching it at the same time.
+    // The daemon's watcher may be detaching it at the same time.
     const QDeadlineTimer deadline(5000);
     while (!mountedFileSystemType(folder).isEmpty() && !deadline.hasExpired())
         QThread::msleep(10);
@@ -186,12 +185,15 @@ void FuseMount::removeFolders()
         qWarning("FuseMount: %s is still mounted; left in place", folder.constData());
         return;
     }
-    ::rmdir(folder.constData());
-    std::error_code ignored;
-    if (ownsBacking)
-        std::filesystem::remove_all(QFile::encodeName(backing).toStdString(), ignored);
-    ::rmdir(QFile::encodeName(workFolder).constData());
+    std::error_code ignored; // the work folder holds the mount point, our backing folder, the log
+    std::filesystem::remove_all(QFile::encodeName(workFolder).toStdString(), ignored);
     workFolder.clear();
+}
+
+QString FuseMount::daemonMessages() const
+{
+    QFile log(workFolder + "/daemon.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
 }
 
 QByteArray mountedFileSystemType(const QByteArray& folder)

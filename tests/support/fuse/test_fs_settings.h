@@ -14,11 +14,13 @@ struct TestFsSettings {
     int refuseModes = 0; // the error chmod, chown and xattr changes fail with; 0: none
 
     // For a path as FUSE gives it ("/a/b", or null for a removed file): each
-    // returns at once where the path is not named; else it waits. holdIfDead
-    // answers true when the caller gave up (see holdUntilInterrupted).
+    // returns at once where the path is not named. holdIfDead waits at or
+    // below a --never path and answers true when the caller gave up (see
+    // holdUntilInterrupted).
     bool holdIfDead(const char* path) const;
-    void delayIfSlow(const char* path) const;
-    bool readsNever(const char* path) const;
+    bool listsSlowly(const char* path) const; // a --slow folder
+    bool readsNever(const char* path) const;  // a --never-read file
+    void delay() const;                       // waits the --delay
 };
 
 // The request stays unanswered until the file system ends, or until the
