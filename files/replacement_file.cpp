@@ -137,10 +137,14 @@ std::optional<ReplacementObstacle> ReplacementFile::takeAccessList() const
     if (!list && errno != ENODATA && errno != EOPNOTSUPP)
         return ReplacementObstacle{.error = errno, .inPlaceWill = true};
     if (!list) {
-        if (::fremovexattr(file.get(), accessListName) == 0 || errno == ENODATA ||
-            errno == EOPNOTSUPP || errno == ENOSYS)
+        if (::fremovexattr(file.get(), accessListName) == 0 || errno == ENODATA)
             return std::nullopt;
-        return ReplacementObstacle{.error = errno, .inPlaceWill = true};
+        const int error = errno;
+        // Refused, yet harmless where the new file has no list either.
+        if (::fgetxattr(file.get(), accessListName, nullptr, 0) < 0 &&
+            (errno == ENODATA || errno == EOPNOTSUPP))
+            return std::nullopt;
+        return ReplacementObstacle{.error = error, .inPlaceWill = true};
     }
     if (::fsetxattr(file.get(), accessListName, list->constData(), list->size(), 0) != 0 ||
         ::fchmod(file.get(), 0600) != 0)
