@@ -80,9 +80,9 @@ QString actionWords(FileAction action)
 
 QString incompleteNote(const FileFailure& failure)
 {
-    const QString note = ". It was written in place (a new file could not take its place), and "
-                         "its earlier content could not be put back, so it may now be "
-                         "incomplete";
+    QString note = ". It was written in place (a new file could not take its place), and "
+                   "its earlier content could not be put back, so it may now be "
+                   "incomplete";
     if (failure.earlierCopy.isEmpty())
         return note;
     return note +
@@ -93,7 +93,7 @@ QString incompleteNote(const FileFailure& failure)
 
 QString failureReason(const FileFailure& failure)
 {
-    const QString systemReason = QString::fromLocal8Bit(std::strerror(failure.error));
+    QString systemReason = QString::fromLocal8Bit(std::strerror(failure.error));
     if (failure.error != 0 && !failure.folder.isEmpty())
         return QString("no file can be created in the folder \"%1\": %2")
             .arg(failure.folder, systemReason);

@@ -134,15 +134,14 @@ std::optional<ReplacementObstacle> ReplacementFile::takeOwner() const
 std::optional<ReplacementObstacle> ReplacementFile::takeAccessList() const
 {
     const std::optional<QByteArray> list = attributeOf(target, accessListName);
-    if (!list && errno != ENODATA && errno != EOPNOTSUPP)
+    if (!list && errno != ENODATA && !isRefusedByFileSystem(errno))
         return ReplacementObstacle{.error = errno, .inPlaceWill = true};
     if (!list) {
         if (::fremovexattr(file.get(), accessListName) == 0 || errno == ENODATA)
             return std::nullopt;
         const int error = errno;
-        // Refused, yet harmless where the new file has no list either.
-        if (::fgetxattr(file.get(), accessListName, nullptr, 0) < 0 &&
-            (errno == ENODATA || errno == EOPNOTSUPP))
+        // Refused, yet harmless unless the new file is seen to have a list.
+        if (::fgetxattr(file.get(), accessListName, nullptr, 0) < 0)
             return std::nullopt;
         return ReplacementObstacle{.error = error, .inPlaceWill = true};
     }

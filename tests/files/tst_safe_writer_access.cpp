@@ -1,6 +1,7 @@
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/refused_calls.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,6 +102,27 @@ private slots:
         QCOMPARE(accessListOf(target), list);
         QCOMPARE(modeOf(target), mode);
         QCOMPARE(hasOwnAccessList(target), !ownList.isEmpty() || !exists);
+    }
+
+    void foldersDefaultListThatANewFileCannotShed_leavesTheFileWrittenInPlace()
+    {
+        if (!runAclTool("setfacl", {"-d", "-m", "u:nobody:rw", directory->path()}))
+            QSKIP("no setfacl, or the temporary folder's file system keeps no access lists");
+        writeFile(target, "earlier\r\n");
+        QVERIFY(runAclTool("setfacl", {"-b", target}));
+        const ino_t before = statOf(target).st_ino;
+        const int status = runInChild([&] {
+            if (!refuseSystemCalls({"fremovexattr"}, EOPNOTSUPP))
+                return 254;
+            return writeFileContent(target, "new\r\n") ? 1 : 0;
+        });
+        if (status == 254)
+            QSKIP("no system call filters here");
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(target), QByteArray("new\r\n"));
+        QCOMPARE(statOf(target).st_ino, before);
+        QVERIFY(!hasOwnAccessList(target));
+        QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
     }
 
     void extendedAttributes_stayWithTheFile()

@@ -91,9 +91,8 @@ private slots:
         if (way == "in place")
             QVERIFY(::link(encodeBytes(target), encodeBytes(directory->filePath("other.txt"))) ==
                     0);
-        const bool withAttribute =
-            way == "replace" && ::setxattr(encodeBytes(target), "user.note", "x", 1, 0) == 0;
-        if (calls.contains("fsetxattr") && !withAttribute)
+        if (way == "replace" && ::setxattr(encodeBytes(target), "user.note", "x", 1, 0) != 0 &&
+            calls.contains("fsetxattr"))
             QSKIP("this file system keeps no user attributes");
         const ino_t before = inodeOf(target);
 
@@ -109,15 +108,10 @@ private slots:
         QCOMPARE(status, outcome);
         QCOMPARE(readFile(target), saved ? content : way == "new" ? "<unreadable>" : earlier);
         QCOMPARE(inodeOf(target) == before, way == "in place" || !saved);
-        QList<QByteArray> expected{"out.txt"};
-        if (way == "new" && !saved)
-            expected.clear();
-        if (way == "in place")
-            expected.prepend("other.txt");
         QList<QByteArray> left = directoryEntries(directory->path());
         if (outcome > 100)
             QCOMPARE(left.takeFirst().first(17), QByteArray(".out.txt.earlier-"));
-        QCOMPARE(left, expected);
+        QCOMPARE(left, namesOfTheTarget(way, saved));
     }
 
     void inPlaceWriteThatCannotBePutBack_saysWhereTheEarlierContentIs()
@@ -190,6 +184,15 @@ private slots:
     }
 
 private:
+    static QList<QByteArray> namesOfTheTarget(const QString& way, bool saved)
+    {
+        if (way == "in place")
+            return {"other.txt", "out.txt"};
+        if (way == "new" && !saved)
+            return {};
+        return {"out.txt"};
+    }
+
     std::optional<QTemporaryDir> directory;
     QString target;
 };
