@@ -1,0 +1,299 @@
+// The requests of zembrik_test_fs: each is passed to the backing folder, unless
+// the settings say to hold it, delay it or refuse it.
+#include "tests/support/fuse/test_fs_operations.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+const TestFsSettings* settings = nullptr;
+
+std::string backingPath(const char* path)
+{
+    return settings->backing + path;
+}
+
+// What a system call gives back, as FUSE wants it: a count, 0, or -errno.
+int outcome(ssize_t result)
+{
+    return result < 0 ? -errno : static_cast<int>(result);
+}
+
+// read() is given no path (nullpath_ok), so a file opened under --never-read
+// carries this mark in its handle, beside its descriptor.
+constexpr uint64_t neverReadMark = uint64_t{1} << 63;
+
+uint64_t handleFor(int descriptor, const char* path)
+{
+    return static_cast<uint64_t>(descriptor) | (settings->readsNever(path) ? neverReadMark : 0);
+}
+
+int descriptorOf(const fuse_file_info* file)
+{
+    return static_cast<int>(file->fh & ~neverReadMark);
+}
+
+// Run as root for everyone (allow_other), a new node belongs to whoever made it.
+int ownedByCaller(const std::string& path, int result)
+{
+    if (result != 0 || ::geteuid() != 0)
+        return result;
+    const fuse_context* caller = fuse_get_context();
+    return outcome(::lchown(path.c_str(), caller->uid, caller->gid));
+}
+
+int getAttributes(const char* path, struct stat* status, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    if (file != nullptr)
+        return outcome(::fstat(descriptorOf(file), status));
+    return outcome(::lstat(backingPath(path).c_str(), status));
+}
+
+int readLink(const char* path, char* target, size_t size)
+{
+    settings->holdIfDead(path);
+    const ssize_t length = ::readlink(backingPath(path).c_str(), target, size - 1);
+    if (length < 0)
+        return -errno;
+    target[length] = '\0';
+    return 0;
+}
+
+int makeDirectory(const char* path, mode_t mode)
+{
+    settings->holdIfDead(path);
+    const std::string target = backingPath(path);
+    return ownedByCaller(target, outcome(::mkdir(target.c_str(), mode)));
+}
+
+int makeSymlink(const char* target, const char* path)
+{
+    settings->holdIfDead(path);
+    const std::string link = backingPath(path);
+    return ownedByCaller(link, outcome(::symlink(target, link.c_str())));
+}
+
+int removeFile(const char* path)
+{
+    settings->holdIfDead(path);
+    return outcome(::unlink(backingPath(path).c_str()));
+}
+
+int removeDirectory(const char* path)
+{
+    settings->holdIfDead(path);
+    return outcome(::rmdir(backingPath(path).c_str()));
+}
+
+int renameNode(const char* from, const char* to, unsigned int flags)
+{
+    settings->holdIfDead(from);
+    settings->holdIfDead(to);
+    return outcome(
+        ::renameat2(AT_FDCWD, backingPath(from).c_str(), AT_FDCWD, backingPath(to).c_str(), flags));
+}
+
+int changeMode(const char* path, mode_t mode, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    if (settings->refuseModes != 0)
+        return -settings->refuseModes;
+    if (file != nullptr)
+        return outcome(::fchmod(descriptorOf(file), mode));
+    return outcome(::chmod(backingPath(path).c_str(), mode));
+}
+
+int changeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    if (settings->refuseModes != 0)
+        return -settings->refuseModes;
+    if (file != nullptr)
+        return outcome(::fchown(descriptorOf(file), owner, group));
+    return outcome(::lchown(backingPath(path).c_str(), owner, group));
+}
+
+int truncateFile(const char* path, off_t size, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    if (file != nullptr)
+        return outcome(::ftruncate(descriptorOf(file), size));
+    return outcome(::truncate(backingPath(path).c_str(), size));
+}
+
+int setTimes(const char* path, const timespec times[2], fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    if (file != nullptr)
+        return outcome(::futimens(descriptorOf(file), times));
+    return outcome(::utimensat(AT_FDCWD, backingPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
+int openFile(const char* path, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    const int descriptor = ::open(backingPath(path).c_str(), file->flags);
+    if (descriptor < 0)
+        return -errno;
+    file->fh = handleFor(descriptor, path);
+    return 0;
+}
+
+int createFile(const char* path, mode_t mode, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    const std::string target = backingPath(path);
+    const int descriptor = ::open(target.c_str(), file->flags | O_CREAT, mode);
+    if (descriptor < 0)
+        return -errno;
+    file->fh = handleFor(descriptor, path);
+    return ownedByCaller(target, 0);
+}
+
+int readFile(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    if ((file->fh & neverReadMark) != 0)
+        holdForever();
+    return outcome(::pread(descriptorOf(file), buffer, size, offset));
+}
+
+int writeFile(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    return outcome(::pwrite(descriptorOf(file), buffer, size, offset));
+}
+
+int fileSystemStatus(const char* path, struct statvfs* status)
+{
+    settings->holdIfDead(path);
+    return outcome(::statvfs(backingPath(path).c_str(), status));
+}
+
+int releaseFile(const char* /*path*/, fuse_file_info* file)
+{
+    ::close(descriptorOf(file));
+    return 0;
+}
+
+int syncFile(const char* path, int dataOnly, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    const int descriptor = descriptorOf(file);
+    return outcome(dataOnly != 0 ? ::fdatasync(descriptor) : ::fsync(descriptor));
+}
+
+int setAttribute(const char* path, const char* name, const char* value, size_t size, int flags)
+{
+    settings->holdIfDead(path);
+    if (settings->refuseModes != 0)
+        return -settings->refuseModes;
+    return outcome(::lsetxattr(backingPath(path).c_str(), name, value, size, flags));
+}
+
+int removeAttribute(const char* path, const char* name)
+{
+    settings->holdIfDead(path);
+    if (settings->refuseModes != 0)
+        return -settings->refuseModes;
+    return outcome(::lremovexattr(backingPath(path).c_str(), name));
+}
+
+int getAttribute(const char* path, const char* name, char* value, size_t size)
+{
+    settings->holdIfDead(path);
+    if (settings->refuseModes != 0)
+        return -ENODATA;
+    return outcome(::lgetxattr(backingPath(path).c_str(), name, value, size));
+}
+
+int listAttributes(const char* path, char* names, size_t size)
+{
+    settings->holdIfDead(path);
+    if (settings->refuseModes != 0)
+        return 0;
+    return outcome(::llistxattr(backingPath(path).c_str(), names, size));
+}
+
+int openDirectory(const char* path, fuse_file_info* file)
+{
+    settings->holdIfDead(path);
+    settings->delayIfSlow(path);
+    DIR* directory = ::opendir(backingPath(path).c_str());
+    if (directory == nullptr)
+        return -errno;
+    file->fh = reinterpret_cast<uintptr_t>(directory);
+    return 0;
+}
+
+DIR* directoryOf(const fuse_file_info* file)
+{
+    return reinterpret_cast<DIR*>(static_cast<uintptr_t>(file->fh));
+}
+
+// Gives the whole listing at once (offsets 0), which libfuse keeps and hands
+// out as the kernel asks, so one listing is one call here.
+int readDirectory(const char* path, void* buffer, fuse_fill_dir_t fill, off_t /*offset*/,
+                  fuse_file_info* file, fuse_readdir_flags /*flags*/)
+{
+    settings->holdIfDead(path);
+    settings->delayIfSlow(path);
+    DIR* directory = directoryOf(file);
+    ::rewinddir(directory);
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        struct stat status {};
+        status.st_ino = entry->d_ino;
+        status.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+        fill(buffer, entry->d_name, &status, 0, fuse_fill_dir_flags{});
+    }
+    return -errno;
+}
+
+int releaseDirectory(const char* /*path*/, fuse_file_info* file)
+{
+    ::closedir(directoryOf(file));
+    return 0;
+}
+
+} // namespace
+
+fuse_operations testFsOperations(const TestFsSettings& chosen)
+{
+    settings = &chosen;
+    fuse_operations table{};
+    table.getattr = getAttributes;
+    table.readlink = readLink;
+    table.mkdir = makeDirectory;
+    table.symlink = makeSymlink;
+    table.unlink = removeFile;
+    table.rmdir = removeDirectory;
+    table.rename = renameNode;
+    table.chmod = changeMode;
+    table.chown = changeOwner;
+    table.truncate = truncateFile;
+    table.utimens = setTimes;
+    table.open = openFile;
+    table.create = createFile;
+    table.read = readFile;
+    table.write = writeFile;
+    table.statfs = fileSystemStatus;
+    table.release = releaseFile;
+    table.fsync = syncFile;
+    table.setxattr = setAttribute;
+    table.removexattr = removeAttribute;
+    table.getxattr = getAttribute;
+    table.listxattr = listAttributes;
+    table.opendir = openDirectory;
+    table.readdir = readDirectory;
+    table.releasedir = releaseDirectory;
+    return table;
+}
