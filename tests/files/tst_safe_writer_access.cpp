@@ -1,6 +1,7 @@
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/refused_calls.h"
 
 #include <QProcess>
@@ -123,6 +124,32 @@ private slots:
         QCOMPARE(statOf(target).st_ino, before);
         QVERIFY(!hasOwnAccessList(target));
         QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
+    }
+
+    void fileSystemThatRefusesModes_savesAnyway_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("not implemented (ENOSYS)") << "ENOSYS";
+        QTest::newRow("not permitted (EPERM), as FAT without 'quiet'") << "EPERM";
+        QTest::newRow("not supported (EOPNOTSUPP)") << "EOPNOTSUPP";
+    }
+
+    void fileSystemThatRefusesModes_savesAnyway()
+    {
+        QFETCH(QString, refusal);
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        // Creating, writing, syncing and renaming work there; chmod, chown and
+        // changes of extended attributes fail.
+        FuseMount mount({"--refuse-modes=" + refusal});
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+        writeFile(mount.backingPath("FileList.txt"), "earlier\r\n");
+        for (const QByteArray& content : {QByteArray("new\r\n"), QByteArray("newer\r\n")}) {
+            const FileOutcome failed = writeFileContent(mount.path("FileList.txt"), content);
+            QVERIFY2(!failed, failed ? qPrintable(failureMessage("The list", *failed)) : "");
+            QCOMPARE(readFile(mount.backingPath("FileList.txt")), content);
+            QCOMPARE(directoryEntries(mount.backingPath()), QList<QByteArray>{"FileList.txt"});
+        }
     }
 
     void extendedAttributes_stayWithTheFile()
