@@ -38,7 +38,6 @@ public:
 
 private:
     void keepCopy(int folder, const QByteArray& targetName);
-    bool copyEarlierContent(int to, off_t from, qint64 size);
     void keepOverwrittenBytes(qsizetype size);
     bool putBackOverwrittenBytes();
     bool putBackLength();
