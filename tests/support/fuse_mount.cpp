@@ -65,9 +65,6 @@ QString whyHelperCannotMount(const QString& helper)
         return helper + " lies on a file system mounted nosuid, so a normal user cannot mount";
     if (!hasCapability("CapBnd", capSysAdmin))
         return "mounting is not allowed here (no CAP_SYS_ADMIN in the bounding set)";
-    // fusermount3 opens it as the user (it is 0600 on some machines).
-    if (::access("/dev/fuse", R_OK | W_OK) != 0)
-        return "/dev/fuse may not be opened by this user";
     return {};
 }
 
