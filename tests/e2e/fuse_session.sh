@@ -40,6 +40,8 @@ fs_unavailable()
         echo "the test file system $1 is not built (needs libfuse3-dev)"
     elif [ ! -e /dev/fuse ]; then
         echo "there is no /dev/fuse here"
+    elif [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ]; then
+        echo "/dev/fuse is not open to this user (it usually has mode 0666)"
     elif ! helper="$(command -v fusermount3)"; then
         echo "fusermount3 is missing (Debian: fuse3)"
     elif [ "$(id -u)" -ne 0 ] && [ ! -u "$helper" ]; then

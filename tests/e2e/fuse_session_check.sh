@@ -4,6 +4,7 @@
 # Usage: fuse_session_check.sh DAEMON   (exits 77 where FUSE cannot be used)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tests/e2e/fuse_session.sh
 source "$here/fuse_session.sh"
 
 daemon="$1"

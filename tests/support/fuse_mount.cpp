@@ -79,6 +79,9 @@ QString FuseMount::unavailableReason()
         return "the test file system " + daemonPath + " is not built";
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
         return "there is no /dev/fuse here";
+    // fusermount3 opens it as the user who runs it.
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        return "/dev/fuse is not open to this user (it usually has mode 0666)";
     const QString helper = QStandardPaths::findExecutable(QStringLiteral("fusermount3"));
     if (helper.isEmpty())
         return "fusermount3 is missing (Debian: fuse3)";
@@ -100,14 +103,15 @@ FuseMount::FuseMount(const QStringList& options, const QString& givenBacking)
     work.setAutoRemove(false); // removed by hand: never while something is mounted in it
     workFolder = QFileInfo(work.path()).canonicalFilePath();
     mountPoint = workFolder + "/mount";
-    ownsBacking = givenBacking.isEmpty();
-    backing = ownsBacking ? workFolder + "/backing" : givenBacking;
+    backing = givenBacking.isEmpty() ? workFolder + "/backing" : givenBacking;
     QDir().mkpath(mountPoint);
     QDir().mkpath(backing);
     error = unavailableReason();
     if (!error.isEmpty())
         return;
+    // Into a file, not a pipe that nobody reads while the mount is in use.
     daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.setStandardOutputFile(workFolder + "/daemon.log");
     daemon.start(daemonPath, options + QStringList{backing, mountPoint});
     mounted = waitUntilMounted();
 }
@@ -139,13 +143,11 @@ bool FuseMount::waitUntilMounted()
         if (mountedFileSystemType(folder).startsWith("fuse"))
             return true;
         if (daemon.waitForFinished(10)) { // doubles as the pause between looks
-            error = "the test file system ended without mounting: " +
-                    QString::fromLocal8Bit(daemon.readAll());
+            error = "the test file system ended without mounting: " + daemonMessages();
             return false;
         }
     }
-    error = "the test file system did not mount within 10 s: " +
-            QString::fromLocal8Bit(daemon.readAll());
+    error = "the test file system did not mount within 10 s: " + daemonMessages();
     return false;
 }
 
@@ -183,12 +185,15 @@ void FuseMount::removeFolders()
         qWarning("FuseMount: %s is still mounted; left in place", folder.constData());
         return;
     }
-    ::rmdir(folder.constData());
-    std::error_code ignored;
-    if (ownsBacking)
-        std::filesystem::remove_all(QFile::encodeName(backing).toStdString(), ignored);
-    ::rmdir(QFile::encodeName(workFolder).constData());
+    std::error_code ignored; // the work folder holds the mount point, our backing folder, the log
+    std::filesystem::remove_all(QFile::encodeName(workFolder).toStdString(), ignored);
     workFolder.clear();
+}
+
+QString FuseMount::daemonMessages() const
+{
+    QFile log(workFolder + "/daemon.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
 }
 
 QByteArray mountedFileSystemType(const QByteArray& folder)

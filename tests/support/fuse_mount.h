@@ -51,11 +51,11 @@ public:
 private:
     bool waitUntilMounted();
     void removeFolders();
+    QString daemonMessages() const;
 
-    QString workFolder; // holds the mount point, and the backing folder when ours
+    QString workFolder; // the mount point, the daemon's log, and the backing folder when ours
     QString mountPoint;
     QString backing;
-    bool ownsBacking = false;
     QProcess daemon;
     bool mounted = false;
     QString error;
