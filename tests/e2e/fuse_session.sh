@@ -101,7 +101,7 @@ fs_stop()
             fusermount3 -u -z "$FS_MOUNT" 2>/dev/null || true
         fi
     fi
-    # The daemon's auto_unmount helper may be detaching it at the same time.
+    # The daemon's watcher may be detaching it at the same time.
     local deadline=$(($(fs_now_ms) + 5000))
     while fs_mounted "$FS_MOUNT" && (($(fs_now_ms) < deadline)); do
         sleep 0.02

@@ -170,7 +170,7 @@ void FuseMount::unmount()
             helper.waitForFinished(5000);
         }
     }
-    // The daemon's auto_unmount helper may be detaching it at the same time.
+    // The daemon's watcher may be detaching it at the same time.
     const QDeadlineTimer deadline(5000);
     while (!mountedFileSystemType(folder).isEmpty() && !deadline.hasExpired())
         QThread::msleep(10);

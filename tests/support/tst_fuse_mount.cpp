@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -130,15 +131,25 @@ private slots:
                  qPrintable(mount.errorString()));
     }
 
-    void slowFolder_listsOnlyAfterTheDelay()
+    void slowFolder_opensAndListsOnlyAfterTheDelay()
     {
         FuseMount mount({"--slow=slow", "--delay=" + QString::number(waitMs)});
         QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
-        makeTree(mount, {"slow"}, {"slow/a", "slow/b"});
-        QElapsedTimer listing;
-        listing.start();
-        QCOMPARE(directoryEntries(mount.path("slow")), (QList<QByteArray>{"a", "b"}));
-        QVERIFY2(listing.elapsed() >= waitMs, qPrintable(QString::number(listing.elapsed())));
+        makeTree(mount, {"slow"}, {"slow/a"});
+        QElapsedTimer timer;
+        timer.start();
+        DIR* directory = ::opendir(bytes(mount.path("slow")).constData());
+        QVERIFY2(directory != nullptr, strerror(errno));
+        const qint64 opening = timer.restart();
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(directory))
+            names.append(entry->d_name);
+        const qint64 listing = timer.elapsed();
+        ::closedir(directory);
+        QVERIFY2(opening >= waitMs, qPrintable(QString::number(opening)));
+        QVERIFY2(listing >= waitMs, qPrintable(QString::number(listing)));
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QList<QByteArray>{".", "..", "a"}));
     }
 
     void slowFolder_showsAtOnce_whileItsListingWaits()

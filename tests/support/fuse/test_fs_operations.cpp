@@ -26,18 +26,19 @@ int outcome(ssize_t result)
     return result < 0 ? -errno : static_cast<int>(result);
 }
 
-// read() is given no path (nullpath_ok), so a file opened under --never-read
-// carries this mark in its handle, beside its descriptor.
+// read() and readdir() are given no path (nullpath_ok), so a handle carries
+// what they must do beside its descriptor.
 constexpr uint64_t neverReadMark = uint64_t{1} << 63;
+constexpr uint64_t slowMark = uint64_t{1} << 62;
 
-uint64_t handleFor(int descriptor, const char* path)
+uint64_t handleFor(int descriptor, bool marked, uint64_t mark)
 {
-    return static_cast<uint64_t>(descriptor) | (settings->readsNever(path) ? neverReadMark : 0);
+    return static_cast<uint64_t>(descriptor) | (marked ? mark : 0);
 }
 
 int descriptorOf(const fuse_file_info* file)
 {
-    return static_cast<int>(file->fh & ~neverReadMark);
+    return static_cast<int>(file->fh & ~(neverReadMark | slowMark));
 }
 
 // Run as root for everyone (allow_other), a new node belongs to whoever made it.
@@ -143,7 +144,7 @@ int openFile(const char* path, fuse_file_info* file)
     const int descriptor = ::open(backingPath(path).c_str(), file->flags);
     if (descriptor < 0)
         return -errno;
-    file->fh = handleFor(descriptor, path);
+    file->fh = handleFor(descriptor, settings->readsNever(path), neverReadMark);
     return 0;
 }
 
@@ -154,7 +155,7 @@ int createFile(const char* path, mode_t mode, fuse_file_info* file)
     const int descriptor = ::open(target.c_str(), file->flags | O_CREAT, mode);
     if (descriptor < 0)
         return -errno;
-    file->fh = handleFor(descriptor, path);
+    file->fh = handleFor(descriptor, settings->readsNever(path), neverReadMark);
     return ownedByCaller(target, 0);
 }
 
@@ -226,27 +227,27 @@ int listAttributes(const char* path, char* names, size_t size)
 int openDirectory(const char* path, fuse_file_info* file)
 {
     settings->holdIfDead(path);
-    settings->delayIfSlow(path);
-    DIR* directory = ::opendir(backingPath(path).c_str());
-    if (directory == nullptr)
+    const bool slow = settings->listsSlowly(path);
+    if (slow)
+        settings->delay();
+    const int descriptor = ::open(backingPath(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
         return -errno;
-    file->fh = reinterpret_cast<uintptr_t>(directory);
+    file->fh = handleFor(descriptor, slow, slowMark);
     return 0;
-}
-
-DIR* directoryOf(const fuse_file_info* file)
-{
-    return reinterpret_cast<DIR*>(static_cast<uintptr_t>(file->fh));
 }
 
 // Gives the whole listing at once (offsets 0), which libfuse keeps and hands
 // out as the kernel asks, so one listing is one call here.
-int readDirectory(const char* path, void* buffer, fuse_fill_dir_t fill, off_t /*offset*/,
+int readDirectory(const char* /*path*/, void* buffer, fuse_fill_dir_t fill, off_t /*offset*/,
                   fuse_file_info* file, fuse_readdir_flags /*flags*/)
 {
-    settings->holdIfDead(path);
-    settings->delayIfSlow(path);
-    DIR* directory = directoryOf(file);
+    if ((file->fh & slowMark) != 0)
+        settings->delay();
+    const int copy = ::dup(descriptorOf(file)); // closedir() closes it; the handle stays open
+    DIR* directory = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (directory == nullptr)
+        return copy < 0 ? -errno : -EBADF;
     ::rewinddir(directory);
     errno = 0;
     while (const dirent* entry = ::readdir(directory)) {
@@ -255,13 +256,9 @@ int readDirectory(const char* path, void* buffer, fuse_fill_dir_t fill, off_t /*
         status.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
         fill(buffer, entry->d_name, &status, 0, fuse_fill_dir_flags{});
     }
-    return -errno;
-}
-
-int releaseDirectory(const char* /*path*/, fuse_file_info* file)
-{
-    ::closedir(directoryOf(file));
-    return 0;
+    const int error = errno;
+    ::closedir(directory);
+    return -error;
 }
 
 } // namespace
@@ -294,6 +291,6 @@ fuse_operations testFsOperations(const TestFsSettings& chosen)
     table.listxattr = listAttributes;
     table.opendir = openDirectory;
     table.readdir = readDirectory;
-    table.releasedir = releaseDirectory;
+    table.releasedir = releaseFile; // both close the handle's descriptor
     return table;
 }

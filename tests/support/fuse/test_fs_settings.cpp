@@ -12,7 +12,7 @@
 
 const char* const testFsUsage = R"(Usage: zembrik_test_fs [OPTION]... BACKING MOUNTPOINT
 Mounts the folder BACKING on MOUNTPOINT, passing every request through, except:
-  --slow=PATH        opendir and readdir of the folder PATH each answer after the delay
+  --slow=PATH        opening the folder PATH and reading it each answer after the delay
   --delay=MS         that delay in milliseconds (3000 unless given)
   --never=PATH       no request on PATH or anything below it is ever answered
   --never-read=PATH  PATH can be looked up and opened, but read() is never answered
@@ -138,10 +138,14 @@ bool TestFsSettings::readsNever(const char* path) const
     return matchesAny(neverRead, path, false);
 }
 
-void TestFsSettings::delayIfSlow(const char* path) const
+bool TestFsSettings::listsSlowly(const char* path) const
 {
-    if (matchesAny(slow, path, false))
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    return matchesAny(slow, path, false);
+}
+
+void TestFsSettings::delay() const
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
 }
 
 // Killing the daemon closes /dev/fuse, and the kernel fails every caller still

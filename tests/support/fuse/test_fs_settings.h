@@ -13,11 +13,11 @@ struct TestFsSettings {
     int delayMs = 3000;
     int refuseModes = 0; // the error chmod, chown and xattr changes fail with; 0: none
 
-    // For a path as FUSE gives it ("/a/b", or null for a removed file): each
-    // returns at once where the path is not named; else it waits or never returns.
-    void holdIfDead(const char* path) const;
-    void delayIfSlow(const char* path) const;
-    bool readsNever(const char* path) const;
+    // For a path as FUSE gives it: "/a/b", or null for a removed file.
+    void holdIfDead(const char* path) const;  // never returns at or below a --never path
+    bool listsSlowly(const char* path) const; // a --slow folder
+    bool readsNever(const char* path) const;  // a --never-read file
+    void delay() const;                       // waits the --delay
 };
 
 // Never returns: the request stays unanswered until the file system ends.

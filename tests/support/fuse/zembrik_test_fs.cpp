@@ -2,6 +2,7 @@
 // can answer slowly, never, or refuse Unix modes, so that tests meet the mounts
 // users have: a slow NFS server, a gone one, a failing disk, a vfat stick.
 // Its command line: testFsUsage in test_fs_settings.cpp.
+#include "tests/support/fuse/mount_watcher.h"
 #include "tests/support/fuse/test_fs_operations.h"
 #include "tests/support/fuse/test_fs_settings.h"
 
@@ -68,6 +69,7 @@ int serve(fuse* fileSystem, const std::string& mountPoint)
 {
     if (fuse_mount(fileSystem, mountPoint.c_str()) != 0)
         return 1;
+    detachWhenThisProcessEnds(mountPoint); // mounting started no thread
     fuse_session* session = fuse_get_session(fileSystem);
     const fuse_custom_io io{writeAnswer, readRequest, nullptr, nullptr};
     fuse_session_custom_io(session, &io, fuse_session_fd(session));
@@ -94,8 +96,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     ::umask(0); // the kernel has applied the caller's umask already
-    std::string options = "default_permissions,auto_unmount,fsname=zembrik_test_fs,"
-                          "subtype=zembrik_test_fs";
+    std::string options = "default_permissions,fsname=zembrik_test_fs,subtype=zembrik_test_fs";
     if (::geteuid() == 0)
         options += ",allow_other"; // so that a test's child dropped to nobody can use it
     const char* optionArguments[] = {argv[0], "-o", options.c_str()};
