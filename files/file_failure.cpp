@@ -23,12 +23,17 @@ FileKind fileKindOf(mode_t mode)
 
 bool FileFailure::isMissing() const
 {
-    return error == ENOENT;
+    return error == ENOENT && folder.isEmpty();
 }
 
 FileFailure systemFailure(const QString& path, FileAction action, int error)
 {
     return {.path = path, .action = action, .error = error};
+}
+
+FileFailure creationFailure(const QString& path, const QString& folder, int error)
+{
+    return {.path = path, .action = FileAction::Write, .error = error, .folder = folder};
 }
 
 FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind kind,
@@ -73,16 +78,29 @@ QString actionWords(FileAction action)
     return {};
 }
 
+QString incompleteNote(const FileFailure& failure)
+{
+    QString note = ". It was written in place (a new file could not take its place), and "
+                   "its earlier content could not be put back, so it may now be "
+                   "incomplete";
+    if (failure.earlierCopy.isEmpty())
+        return note;
+    return note +
+           QString("; a copy of its earlier content is kept in \"%1\"").arg(failure.earlierCopy);
+}
+
 } // namespace
 
 QString failureReason(const FileFailure& failure)
 {
+    QString systemReason = QString::fromLocal8Bit(std::strerror(failure.error));
+    if (failure.error != 0 && !failure.folder.isEmpty())
+        return QString("no file can be created in the folder \"%1\": %2")
+            .arg(failure.folder, systemReason);
     if (failure.error != 0 && failure.leftIncomplete)
-        return QString::fromLocal8Bit(std::strerror(failure.error)) +
-               ". It was written in place (a new file could not take its place), and its "
-               "earlier content could not be put back, so it may now be incomplete";
+        return systemReason + incompleteNote(failure);
     if (failure.error != 0)
-        return QString::fromLocal8Bit(std::strerror(failure.error));
+        return systemReason;
     const QString what = kindName(failure.kind);
     if (failure.action == FileAction::List)
         return QString("it is %1, not a directory").arg(what);

@@ -22,19 +22,27 @@ struct FileFailure {
     int error = 0;                     // errno; 0 when the kind of file is the reason
     FileKind kind = FileKind::Regular; // what was found, when error is 0
     bool throughLink = false;          // the path is a link to what was found
+    // No new file could be created in this folder (error says why).
+    QString folder{};
     // The file had to be written in place, and its earlier content could not
     // be put back: it may now be incomplete.
     bool leftIncomplete = false;
+    // Where a copy of its earlier content is kept then, if one could be made.
+    QString earlierCopy{};
 
     bool isMissing() const;
 };
 
 FileFailure systemFailure(const QString& path, FileAction action, int error);
+// No file could be created in folder, beside path.
+FileFailure creationFailure(const QString& path, const QString& folder, int error);
 FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind kind,
                              bool throughLink);
 
 // The reason alone: the system's words for the error, or what the file is
-// ("is a named pipe, not a regular file").
+// ("is a named pipe, not a regular file"), with what it means for the file
+// where that is not plain from the error ("no file can be created in the
+// folder "/proc/1": No such file or directory").
 QString failureReason(const FileFailure& failure);
 
 // The message the user sees, alike for every file: `subject` names what was

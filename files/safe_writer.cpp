@@ -1,23 +1,19 @@
 #include "files/safe_writer.h"
 
+#include "files/beside_files.h"
 #include "files/name_codec.h"
 
-#include <QList>
-
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qsizetype bufferSize = 1 << 20;
 constexpr int mostLinksFollowed = 40;
-constexpr qsizetype longestNamePart = 200; // leaves room for the temporary name's additions
 
 QByteArray directoryOf(const QByteArray& path)
 {
@@ -32,6 +28,13 @@ QByteArray nameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+QString pathIn(const QByteArray& folder, const QByteArray& name)
+{
+    return decodeBytes(folder.endsWith('/') ? folder + name : folder + '/' + name);
+}
+
+} // namespace
+
 struct ResolvedTarget {
     QByteArray path;
     bool throughLink = false;
@@ -39,6 +42,8 @@ struct ResolvedTarget {
     bool exists = false;
     struct stat info {};
 };
+
+namespace {
 
 // Follows links to the file they end at, which may not exist yet.
 ResolvedTarget resolveLinks(QByteArray path)
@@ -70,47 +75,19 @@ ResolvedTarget resolveLinks(QByteArray path)
     return target;
 }
 
-mode_t processUmask()
+FileOutcome refusal(const QString& path, const ResolvedTarget& target)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-bool writeAll(int descriptor, QByteArrayView content)
-{
-    while (!content.isEmpty()) {
-        const ssize_t count = ::write(descriptor, content.data(), content.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            if (count == 0)
-                errno = EIO;
-            return false;
-        }
-        content = content.sliced(count);
-    }
-    return true;
-}
-
-bool readAll(int descriptor, QByteArray& content)
-{
-    char chunk[1 << 16];
-    while (true) {
-        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return true;
-        content.append(chunk, count);
-    }
-}
-
-bool isPermissionError(int error)
-{
-    return error == EACCES || error == EPERM;
+    if (target.error != 0)
+        return systemFailure(path, FileAction::Write, target.error);
+    if (!target.exists)
+        return std::nullopt;
+    if (!S_ISREG(target.info.st_mode))
+        return wrongKindFailure(path, FileAction::Write, fileKindOf(target.info.st_mode),
+                                target.throughLink);
+    // As opening it for writing would: a read-only file stays as it is.
+    if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
+        return systemFailure(path, FileAction::Write, errno);
+    return std::nullopt;
 }
 
 // A file mounted over a name (a bind mount) cannot be renamed over.
@@ -123,234 +100,157 @@ bool isMountRoot(const QByteArray& file)
 }
 
 // A new file would split the names of a file with several (hard links), or
-// could not take the place of a mounted one: such files are written in place.
+// could not take the place of a mounted one.
 bool needsWritingInPlace(const QByteArray& file, const struct stat& info)
 {
     return info.st_nlink > 1 || isMountRoot(file);
-}
-
-// Extended attributes (access control lists among them) go with the content
-// to the new file; false where one cannot be copied.
-bool copyExtendedAttributes(const QByteArray& from, int to)
-{
-    const ssize_t listSize = ::listxattr(from.constData(), nullptr, 0);
-    if (listSize <= 0)
-        return listSize == 0 || errno == ENOTSUP;
-    QByteArray names(listSize, '\0');
-    const ssize_t listed = ::listxattr(from.constData(), names.data(), names.size());
-    if (listed < 0)
-        return false;
-    for (const QByteArray& name : names.first(listed).split('\0')) {
-        if (name.isEmpty())
-            continue;
-        const ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
-        QByteArray value(std::max<ssize_t>(size, 0), '\0');
-        if (size < 0 ||
-            ::getxattr(from.constData(), name.constData(), value.data(), value.size()) != size ||
-            ::fsetxattr(to, name.constData(), value.constData(), value.size(), 0) != 0)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
 
 SafeWriter::~SafeWriter()
 {
-    discard();
+    // A save given up before its commit leaves the earlier content.
+    if (inPlace)
+        inPlace->putBack();
 }
 
-FileFailure SafeWriter::fail(int error)
+void SafeWriter::fail(FileFailure failed)
 {
     if (!failure)
-        failure = systemFailure(path, FileAction::Write, error);
-    return *failure;
+        failure = std::move(failed);
+    buffer = QByteArray();
+    used = 0;
+}
+
+void SafeWriter::fail(int error)
+{
+    fail(systemFailure(path, FileAction::Write, error));
 }
 
 FileOutcome SafeWriter::open(const QString& filePath)
 {
     path = filePath;
     const ResolvedTarget resolved = resolveLinks(encodeBytes(path));
-    if (resolved.error != 0)
-        return fail(resolved.error);
+    if (FileOutcome refused = refusal(path, resolved)) {
+        fail(*refused);
+        return failure;
+    }
     target = resolved.path;
-    if (resolved.exists && !S_ISREG(resolved.info.st_mode)) {
-        failure = wrongKindFailure(path, FileAction::Write, fileKindOf(resolved.info.st_mode),
-                                   resolved.throughLink);
+    targetName = nameOf(target);
+    folder.reset(::open(directoryOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) {
+        fail(creationFailure(path, decodeBytes(directoryOf(target)), errno));
         return failure;
     }
-    if (resolved.exists) {
-        // As opening it for writing would: a read-only file stays as it is.
-        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
-            return fail(errno);
-        if (needsWritingInPlace(target, resolved.info))
-            return openInPlace(target);
-    }
-    FileOutcome prepared = prepareReplacement(target, resolved.exists ? &resolved.info : nullptr);
-    if (prepared && resolved.exists && isPermissionError(prepared->error)) {
-        failure.reset();
-        return openInPlace(target);
-    }
-    return prepared;
-}
-
-FileOutcome SafeWriter::prepareReplacement(const QByteArray& file, const struct stat* earlier)
-{
-    // Created exclusively under a name no one can guess, so that no link or
-    // file planted in a shared folder can redirect the write.
-    QByteArray pattern = directoryOf(file) + "/." + nameOf(file).left(longestNamePart) + ".XXXXXX";
-    descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return fail(errno);
-    temporary = pattern;
-    if (earlier) {
-        const bool sameOwner = earlier->st_uid == ::geteuid() && earlier->st_gid == ::getegid();
-        if (!sameOwner && ::fchown(descriptor, earlier->st_uid, earlier->st_gid) != 0) {
-            // The new file would change hands; writing in place keeps the owner.
-            discard();
-            return fail(EPERM);
-        }
-        if (::fchmod(descriptor, earlier->st_mode & 07777) != 0)
-            return fail(errno);
-        if (!copyExtendedAttributes(file, descriptor)) {
-            // What the new file cannot carry stays with the file written in place.
-            discard();
-            return fail(EPERM);
-        }
-    } else if (::fchmod(descriptor, 0666 & ~processUmask()) != 0) {
-        return fail(errno);
-    }
+    removeLeftoverReplacements(folder.get(), targetName,
+                               resolved.exists ? resolved.info.st_uid : ::geteuid());
+    if (chooseWay(resolved) == Way::Refuse)
+        return failure;
+    buffer = QByteArray(bufferSize, Qt::Uninitialized);
     return std::nullopt;
 }
 
-FileOutcome SafeWriter::openInPlace(const QByteArray& file)
+SafeWriter::Way SafeWriter::chooseWay(const ResolvedTarget& resolved)
 {
-    inPlace = true;
-    // Without waiting, in case the file was replaced by a pipe meanwhile.
-    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    descriptor = ::open(file.constData(), O_RDWR | flags);
-    const bool readable = descriptor >= 0;
-    if (!readable)
-        descriptor = ::open(file.constData(), O_WRONLY | flags);
-    if (descriptor < 0)
-        return fail(errno);
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0)
-        return fail(errno);
-    if (!S_ISREG(info.st_mode)) {
-        failure = wrongKindFailure(path, FileAction::Write, fileKindOf(info.st_mode), false);
-        return failure;
+    const struct stat* earlier = resolved.exists ? &resolved.info : nullptr;
+    if (earlier && needsWritingInPlace(target, *earlier))
+        return openInPlace();
+    ReplacementFile::Made made = ReplacementFile::make(folder.get(), target, targetName, earlier);
+    if (made.file) {
+        replacement.emplace(std::move(*made.file));
+        return Way::Replace;
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    earlierContentKept = readable && readAll(descriptor, earlierContent);
-    if (::lseek(descriptor, 0, SEEK_SET) != 0)
-        return fail(errno);
-    return std::nullopt;
+    if (made.obstacle.inPlaceWill)
+        return openInPlace();
+    if (made.obstacle.creating)
+        fail(creationFailure(path, decodeBytes(directoryOf(target)), made.obstacle.error));
+    else
+        fail(made.obstacle.error);
+    return Way::Refuse;
 }
 
-void SafeWriter::write(QByteArrayView content)
+SafeWriter::Way SafeWriter::openInPlace()
 {
-    if (failure)
+    // Not through a link: one put in the target's place since is not followed.
+    OpenedFile opened = openRegularFile(target, O_RDWR | O_NOFOLLOW);
+    const bool readable = opened.isOpen();
+    if (!readable && opened.error == EACCES)
+        opened = openRegularFile(target, O_WRONLY | O_NOFOLLOW);
+    if (opened.isOpen()) {
+        inPlace.emplace(std::move(opened.descriptor), readable, opened.size, folder.get(),
+                        targetName);
+        return Way::InPlace;
+    }
+    if (opened.error != 0)
+        fail(opened.error);
+    else
+        fail(wrongKindFailure(path, FileAction::Write, opened.kind, false));
+    return Way::Refuse;
+}
+
+void SafeWriter::writeThrough(QByteArrayView content)
+{
+    if (buffer.isEmpty() || !flushBuffer())
         return;
-    if (buffer.size() + content.size() > bufferSize && !flushBuffer())
-        return;
-    if (content.size() >= bufferSize) {
-        if (!writeAll(descriptor, content))
-            fail(errno);
-        written += content.size();
+    if (content.size() >= buffer.size()) {
+        send(content);
         return;
     }
-    buffer.append(content);
+    std::memcpy(buffer.data(), content.data(), content.size());
+    used = content.size();
+}
+
+bool SafeWriter::send(QByteArrayView content)
+{
+    qint64 written = 0;
+    const bool sent = inPlace ? inPlace->write(content)
+                              : writeFully(replacement->descriptor(), content, -1, written);
+    if (!sent)
+        fail(errno);
+    return sent;
 }
 
 bool SafeWriter::flushBuffer()
 {
     if (failure)
         return false;
-    if (!writeAll(descriptor, buffer)) {
-        fail(errno);
-        return false;
-    }
-    written += buffer.size();
-    buffer.clear();
-    return true;
+    const bool sent = used == 0 || send(QByteArrayView(buffer).first(used));
+    used = 0;
+    return sent;
 }
 
 FileOutcome SafeWriter::commit()
 {
-    if (descriptor < 0 && !failure)
-        return fail(EBADF);
-    if (!failure && flushBuffer())
-        return inPlace ? finishInPlace() : finishReplacement();
-    if (inPlace)
-        return finishInPlace();
-    discard();
-    return failure;
-}
-
-FileOutcome SafeWriter::finishReplacement()
-{
-    if (::fsync(descriptor) != 0)
-        fail(errno);
-    if (::close(descriptor) != 0 && !failure)
-        fail(errno);
-    descriptor = -1;
-    if (!failure && ::rename(temporary.constData(), target.constData()) != 0)
-        fail(errno);
-    if (failure) {
-        discard();
+    if (!replacement && !inPlace) {
+        fail(EBADF);
         return failure;
     }
-    temporary.clear();
-    // The rename itself is on disk once the folder is synced.
-    const int folder = ::open(directoryOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    flushBuffer();
+    buffer = QByteArray();
+    if (inPlace)
+        return finishInPlace();
+    if (!failure) {
+        if (const int error = replacement->takePlace())
+            fail(error);
     }
-    return std::nullopt;
+    replacement.reset(); // removes the new file unless it took the target's place
+    return failure;
 }
 
 FileOutcome SafeWriter::finishInPlace()
 {
-    if (descriptor < 0)
-        return failure;
-    if (!failure && ::ftruncate(descriptor, written) != 0)
-        fail(errno);
-    if (!failure && ::fsync(descriptor) != 0)
-        fail(errno);
-    if (failure)
-        failure->leftIncomplete = !restoreEarlierContent();
-    ::close(descriptor);
-    descriptor = -1;
+    if (!failure) {
+        if (const int error = inPlace->finish())
+            fail(error);
+    }
+    if (failure && !inPlace->putBack()) {
+        failure->leftIncomplete = true;
+        if (!inPlace->copyName().isEmpty())
+            failure->earlierCopy = pathIn(directoryOf(target), inPlace->copyName());
+    }
+    inPlace.reset();
     return failure;
-}
-
-bool SafeWriter::restoreEarlierContent()
-{
-    // Only what the new content reached is put back, so that a file-size limit
-    // below the earlier size does not stop the bytes that were never touched.
-    const off_t reached = ::lseek(descriptor, 0, SEEK_CUR);
-    struct stat now {};
-    if (!earlierContentKept || reached < 0 || ::fstat(descriptor, &now) != 0)
-        return false;
-    const qint64 earlierSize = earlierContent.size();
-    const qint64 changed =
-        now.st_size < earlierSize ? earlierSize : std::min(earlierSize, qint64(reached));
-    return ::lseek(descriptor, 0, SEEK_SET) == 0 &&
-           writeAll(descriptor, QByteArrayView(earlierContent).first(changed)) &&
-           (now.st_size == earlierSize || ::ftruncate(descriptor, earlierSize) == 0) &&
-           ::fsync(descriptor) == 0;
-}
-
-void SafeWriter::discard()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-    descriptor = -1;
-    if (!temporary.isEmpty())
-        ::unlink(temporary.constData());
-    temporary.clear();
 }
 
 FileOutcome writeFileContent(const QString& path, QByteArrayView content)

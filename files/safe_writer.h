@@ -1,30 +1,38 @@
 #pragma once
 
 #include "files/file_failure.h"
+#include "files/file_io.h"
+#include "files/in_place_write.h"
+#include "files/replacement_file.h"
 
 #include <QByteArray>
 #include <QString>
 
-// Writes a file by its exact bytes so that the earlier file is replaced only
-// once the new content is completely on disk: the content goes to a new file
-// beside the target, which is synced and then renamed over it. A failure at
-// any step leaves the earlier file as it was.
-//
-// - A target that is not a regular file (a directory, device, named pipe or
-//   socket), or a link to one, is refused; it is never opened, so it cannot
-//   block, and never replaced.
-// - A link to a regular file stays a link: the file it points to is replaced.
-// - A file the user may not write is refused, as opening it for writing would.
-// - An existing file keeps its mode, its extended attributes, and its owner
-//   where the process may set it.
-// - A file with several names (hard links) or mounted over its name is written
-//   in place, so that it stays one file.
-// - Where no file can be made beside a target that may be written (a folder
-//   the user may not write, or a file owned by someone else), the target is
-//   written in place; should that write fail, the earlier content is put back
-//   where possible, and the failure says so where not.
-struct stat;
+#include <cstring>
+#include <optional>
 
+struct ResolvedTarget;
+
+// Writes a file by its exact bytes so that the earlier file is replaced only
+// once the new content is completely on disk. open() decides once, from what
+// it finds, how the file is written:
+// - Replaced: the content goes to a new file beside the target, which is
+//   synced, given the target's access (see files/replacement_file.h) and
+//   renamed over it. A failure at any step leaves the earlier file as it was.
+// - Written in place (see files/in_place_write.h), so that it stays one file:
+//   a file with several names (hard links) or mounted over its name, and a
+//   file the user may write where no new file can take its place (a folder
+//   the user may not write, a file owned by someone else, an access list a
+//   new file cannot carry). A failed write is put back; where even that fails,
+//   the failure says so and where a copy of the earlier content is.
+// - Refused: a target that is not a regular file (a directory, device, named
+//   pipe or socket), or a link to one, is never opened, so it cannot block,
+//   and never replaced; a file the user may not write is refused, as opening
+//   it for writing would; a new file where none can be created.
+// A link to a regular file stays a link: the file it points to is written.
+// Files earlier saves of the same target left behind are removed first.
+// Whatever happens, no descriptor and no file of its own is left behind
+// except that copy of the earlier content.
 class SafeWriter {
 public:
     SafeWriter() = default;
@@ -34,30 +42,37 @@ public:
 
     FileOutcome open(const QString& path);
     // Buffered; a failure is kept and reported by commit().
-    void write(QByteArrayView content);
+    void write(QByteArrayView content)
+    {
+        if (content.isEmpty())
+            return;
+        if (content.size() > buffer.size() - used)
+            return writeThrough(content);
+        std::memcpy(buffer.data() + used, content.data(), content.size());
+        used += content.size();
+    }
     // Makes the written content the file's content.
     FileOutcome commit();
 
 private:
-    FileOutcome openInPlace(const QByteArray& target);
-    // earlier: the existing target's status, or null for a new file.
-    FileOutcome prepareReplacement(const QByteArray& target, const struct stat* earlier);
+    enum class Way { Replace, InPlace, Refuse };
+    Way chooseWay(const ResolvedTarget& resolved);
+    Way openInPlace();
+    void writeThrough(QByteArrayView content);
+    bool send(QByteArrayView content);
     bool flushBuffer();
-    FileOutcome finishReplacement();
     FileOutcome finishInPlace();
-    bool restoreEarlierContent();
-    FileFailure fail(int error);
-    void discard();
+    void fail(int error);
+    void fail(FileFailure failed);
 
     QString path;
-    QByteArray target;    // the file that gets the content, links resolved
-    QByteArray temporary; // the new file beside it, while it exists
-    int descriptor = -1;
-    bool inPlace = false;
-    QByteArray earlierContent; // what an in-place write puts back on failure
-    bool earlierContentKept = false;
-    qint64 written = 0;
-    QByteArray buffer;
+    QByteArray target;     // the file that gets the content, links resolved
+    QByteArray targetName; // its name in its folder
+    FileDescriptor folder; // declared before the files in it, which use it to the end
+    std::optional<ReplacementFile> replacement;
+    std::optional<InPlaceWrite> inPlace;
+    QByteArray buffer; // one for the whole save, while it can still succeed
+    qsizetype used = 0;
     FileOutcome failure;
 };
 

@@ -1,11 +1,12 @@
 #include "files/textfile.h"
 
+#include "files/file_io.h"
 #include "files/line_splitter.h"
 #include "files/name_codec.h"
+#include "files/safe_writer.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +16,8 @@ namespace {
 constexpr qsizetype readChunkSize = 1 << 16;
 
 // Opens a regular file for reading. Its kind is checked before it is opened,
-// so that no device is ever opened, and again after, without waiting, so that
-// a named pipe put in its place meanwhile cannot hang the program.
-FileResult<int> openRegularFile(const QString& path)
+// so that no device is ever opened, and again after (see openRegularFile).
+FileResult<int> openForReading(const QString& path)
 {
     const QByteArray name = encodeBytes(path);
     struct stat info {};
@@ -28,18 +28,12 @@ FileResult<int> openRegularFile(const QString& path)
         const bool link = ::lstat(name.constData(), &own) == 0 && S_ISLNK(own.st_mode);
         return wrongKindFailure(path, FileAction::Read, fileKindOf(info.st_mode), link);
     }
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return systemFailure(path, FileAction::Read, errno);
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
-        ::close(descriptor);
-        if (!S_ISREG(info.st_mode))
-            return wrongKindFailure(path, FileAction::Read, fileKindOf(info.st_mode), false);
-        return systemFailure(path, FileAction::Read, error);
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    return descriptor;
+    OpenedFile opened = openRegularFile(name, O_RDONLY);
+    if (opened.error != 0)
+        return systemFailure(path, FileAction::Read, opened.error);
+    if (!opened.isOpen())
+        return wrongKindFailure(path, FileAction::Read, opened.kind, false);
+    return opened.descriptor.release();
 }
 
 // CR LF or LF ends a line; a CR not followed by LF is part of the line, also
@@ -69,7 +63,7 @@ TextReader::~TextReader()
 FileOutcome TextReader::open(const QString& filePath)
 {
     path = filePath;
-    FileResult<int> opened = openRegularFile(path);
+    FileResult<int> opened = openForReading(path);
     if (!opened.ok())
         return opened.failure();
     descriptor = opened.value();
@@ -190,63 +184,17 @@ FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
     return content;
 }
 
-void TextWriter::writeLine(QByteArrayView line)
-{
-    writer.write(line);
-    writer.write("\r\n");
-}
-
-void TextWriter::writeLine(QStringView text)
-{
-    writeLine(QByteArrayView(encodeBytes(text)));
-}
-
-namespace {
-
-template <typename Lines, typename LineAt>
-FileOutcome writeLinesWith(const QString& path, const Lines& lines, LineAt lineAt)
-{
-    TextWriter writer;
-    if (FileOutcome failed = writer.open(path))
-        return failed;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        writer.writeLine(lineAt(i));
-    return writer.commit();
-}
-
-} // namespace
-
 FileOutcome writeAllLines(const QString& path, const LineList& lines)
 {
-    // The lines are put together in large chunks, each written with one call:
-    // a million short lines cost little more than copying their bytes.
-    constexpr qsizetype chunkSize = 1 << 20;
+    // The writer gathers the lines in its buffer and writes it with one call
+    // when it is full: a million short lines cost little more than copying
+    // their bytes.
     SafeWriter writer;
     if (FileOutcome failed = writer.open(path))
         return failed;
-    QByteArray chunk(chunkSize, Qt::Uninitialized);
-    qsizetype used = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines.at(i);
-        if (used + line.size() + 2 > chunkSize) {
-            writer.write(QByteArrayView(chunk.constData(), used));
-            used = 0;
-        }
-        if (line.size() + 2 > chunkSize) {
-            writer.write(line);
-            writer.write("\r\n");
-            continue;
-        }
-        std::memcpy(chunk.data() + used, line.data(), line.size());
-        used += line.size();
-        chunk[used++] = '\r';
-        chunk[used++] = '\n';
+        writer.write(lines.at(i));
+        writer.write("\r\n");
     }
-    writer.write(QByteArrayView(chunk.constData(), used));
     return writer.commit();
-}
-
-FileOutcome writeAllLines(const QString& path, const QStringList& lines)
-{
-    return writeLinesWith(path, lines, [&](qsizetype i) { return QStringView(lines[i]); });
 }

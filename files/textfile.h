@@ -2,7 +2,6 @@
 
 #include "files/file_failure.h"
 #include "files/line_list.h"
-#include "files/safe_writer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -69,18 +68,5 @@ FileResult<QStringList> readAllLines(const QString& path, qint64 limit = unlimit
 // The whole file as it is on disk.
 FileResult<QByteArray> readFileContent(const QString& path, qint64 limit = unlimitedRead);
 
-// The channel for writing one file line by line, through the safe writer:
-// the earlier file is replaced only once all lines are written.
-class TextWriter {
-public:
-    FileOutcome open(const QString& path) { return writer.open(path); }
-    void writeLine(QByteArrayView line);
-    void writeLine(QStringView text);
-    FileOutcome commit() { return writer.commit(); }
-
-private:
-    SafeWriter writer;
-};
-
+// Writes the lines, each ended with CR LF, through the safe writer.
 FileOutcome writeAllLines(const QString& path, const LineList& lines);
-FileOutcome writeAllLines(const QString& path, const QStringList& lines);

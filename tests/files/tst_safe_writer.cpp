@@ -7,10 +7,8 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +38,8 @@ private slots:
         QVERIFY(directory->isValid());
         target = directory->filePath("out.txt");
     }
+
+    void cleanup() { ::chmod(bytesOf(directory->path()).constData(), 0700); }
 
     void write_replacesTheFile_andLeavesNothingBeside()
     {
@@ -137,13 +137,48 @@ private slots:
         QCOMPARE(statOf(target).st_mode & 07777, mode_t(0604));
     }
 
-    void someoneElsesFile_keepsItsOwner()
+    void noFileCanBeCreatedBeside_saysSoWithTheSystemsReason_data()
     {
-        writeFile(target, "theirs\r\n");
-        QVERIFY(::chown(bytesOf(target).constData(), unprivilegedUser, unprivilegedUser) == 0);
-        QVERIFY(!writeFileContent(target, "ours\r\n"));
-        QCOMPARE(statOf(target).st_uid, uid_t(unprivilegedUser));
-        QCOMPARE(readFile(target), QByteArray("ours\r\n"));
+        QTest::addColumn<QString>("name");   // of the target in the temporary folder
+        QTest::addColumn<QString>("folder"); // where no file can be created
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("unprivileged");
+        // The file exists and may be written, yet nothing can be created beside it.
+        QTest::newRow("help text linked into /proc") << "DirectoryListHelp.txt"
+                                                     << "/proc/self"
+                                                     << "No such file or directory" << false;
+        QTest::newRow("folder removed") << "gone/FileList.txt"
+                                        << "gone"
+                                        << "No such file or directory" << false;
+        QTest::newRow("new file in a folder the user may not write") << "FileList.txt"
+                                                                     << ""
+                                                                     << "Permission denied" << true;
+    }
+
+    void noFileCanBeCreatedBeside_saysSoWithTheSystemsReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        QFETCH(bool, unprivileged);
+        const QString path = directory->filePath(name);
+        if (folder.startsWith("/proc"))
+            QVERIFY(::symlink("/proc/self/comm", bytesOf(path).constData()) == 0);
+        else
+            folder = directory->filePath(folder);
+        if (folder.endsWith("gone"))
+            QVERIFY(QDir().mkdir(folder) && QDir().rmdir(folder));
+        const QString expected =
+            QString("The help text could not be saved to \"%1\": no file can be created in the "
+                    "folder \"%2\": %3")
+                .arg(path, QDir::cleanPath(folder), reason);
+        const auto save = [&] {
+            const FileOutcome failed = writeFileContent(path, "new\r\n");
+            return failed && failureMessage("The help text", *failed) == expected ? 0 : 1;
+        };
+        if (unprivileged)
+            QVERIFY(::chmod(bytesOf(directory->path()).constData(), 0555) == 0);
+        QCOMPARE(unprivileged ? runAsUnprivileged(save) : save(), 0);
     }
 
     void pathThatIsNotUtf8_isWrittenByItsBytes()
@@ -152,49 +187,18 @@ private slots:
         QVERIFY(!writeFileContent(path, "x\r\n"));
         QCOMPARE(readFile(path), QByteArray("x\r\n"));
         QCOMPARE(filesInDirectory().size(), 1);
-    }
-
-    void writableFileInAFolderTheUserMayNotWrite_isWrittenInPlace()
-    {
-        writeFile(target, "a much longer earlier content\r\n");
-        allowOnlyTheFileToBeWritten();
-        const int status =
-            runAsUnprivileged([&] { return writeFileContent(target, "new\r\n") ? 1 : 0; });
-        QCOMPARE(status, 0);
-        QCOMPARE(readFile(target), QByteArray("new\r\n"));
-        QCOMPARE(filesInDirectory(), QList<QByteArray>{"out.txt"});
-    }
-
-    void inPlaceWriteThatFails_putsTheEarlierContentBack_data()
-    {
-        QTest::addColumn<QByteArray>("earlier");
-        QTest::newRow("earlier content below the limit") << QByteArray("earlier\r\n");
-        // Its bytes past the limit were never touched, and need no putting back.
-        QTest::newRow("earlier content past the limit") << QByteArray(1000, 'e');
-    }
-
-    void inPlaceWriteThatFails_putsTheEarlierContentBack()
-    {
-        QFETCH(QByteArray, earlier);
-        writeFile(target, earlier);
-        allowOnlyTheFileToBeWritten();
-        const int status = runAsUnprivileged([&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{64, 64};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            const FileOutcome failed = writeFileContent(target, QByteArray(200, 'x'));
-            return failed && failed->error == EFBIG && !failed->leftIncomplete ? 0 : 1;
-        });
-        QCOMPARE(status, 0);
-        QCOMPARE(readFile(target), earlier);
+        // QTemporaryDir passes over names that are not UTF-8.
+        QVERIFY(::unlink(bytesOf(path).constData()) == 0);
     }
 
     void readOnlyFile_isRefused_evenWhereItsFolderMayBeWritten()
     {
         writeFile(target, "kept\r\n");
-        QVERIFY(::chown(bytesOf(directory->path()).constData(), unprivilegedUser,
-                        unprivilegedUser) == 0);
-        QVERIFY(::chown(bytesOf(target).constData(), unprivilegedUser, unprivilegedUser) == 0);
+        if (::geteuid() == 0) {
+            QVERIFY(::chown(bytesOf(directory->path()).constData(), unprivilegedUser,
+                            unprivilegedUser) == 0);
+            QVERIFY(::chown(bytesOf(target).constData(), unprivilegedUser, unprivilegedUser) == 0);
+        }
         QVERIFY(::chmod(bytesOf(target).constData(), 0444) == 0);
         const int status = runAsUnprivileged([&] {
             const FileOutcome failed = writeFileContent(target, "new\r\n");
@@ -203,44 +207,6 @@ private slots:
         QCOMPARE(status, 0);
         QCOMPARE(readFile(target), QByteArray("kept\r\n"));
         QCOMPARE(statOf(target).st_mode & 07777, mode_t(0444));
-    }
-
-    void fileWithSeveralNames_isWrittenInPlace_soEveryNameGetsTheContent()
-    {
-        writeFile(target, "earlier content\r\n");
-        const QString other = directory->filePath("other name.txt");
-        QVERIFY(::link(bytesOf(target).constData(), bytesOf(other).constData()) == 0);
-        QVERIFY(!writeFileContent(target, "new\r\n"));
-        QCOMPARE(readFile(other), QByteArray("new\r\n"));
-        QCOMPARE(statOf(target).st_ino, statOf(other).st_ino);
-    }
-
-    void extendedAttributes_stayWithTheFile()
-    {
-        writeFile(target, "earlier\r\n");
-        const QByteArray note = "kept";
-        if (::setxattr(bytesOf(target).constData(), "user.note", note.constData(), note.size(),
-                       0) != 0)
-            QSKIP("this file system keeps no user attributes");
-        QVERIFY(!writeFileContent(target, "new\r\n"));
-        QByteArray value(16, '\0');
-        const ssize_t size =
-            ::getxattr(bytesOf(target).constData(), "user.note", value.data(), value.size());
-        QCOMPARE(value.first(std::max<ssize_t>(size, 0)), note);
-    }
-
-    void fileMountedOverItsName_isWrittenInPlace()
-    {
-        const QString source = directory->filePath("mounted.txt");
-        writeFile(source, "earlier\r\n");
-        writeFile(target, "hidden\r\n");
-        if (::mount(bytesOf(source).constData(), bytesOf(target).constData(), nullptr, MS_BIND,
-                    nullptr) != 0)
-            QSKIP("no bind mounts here");
-        const FileOutcome failed = writeFileContent(target, "new\r\n");
-        ::umount2(bytesOf(target).constData(), MNT_DETACH);
-        QVERIFY(!failed);
-        QCOMPARE(readFile(source), QByteArray("new\r\n"));
     }
 
     void theProgramSurvivesAFileSizeLimit()
@@ -258,13 +224,6 @@ private slots:
 
 private:
     QList<QByteArray> filesInDirectory() const { return directoryEntries(directory->path()); }
-
-    // The folder: readable, not writable, by the unprivileged user; the file: writable.
-    void allowOnlyTheFileToBeWritten()
-    {
-        QVERIFY(::chmod(bytesOf(directory->path()).constData(), 0755) == 0);
-        QVERIFY(::chmod(bytesOf(target).constData(), 0666) == 0);
-    }
 
     std::optional<QTemporaryDir> directory;
     QString target;

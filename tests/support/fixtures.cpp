@@ -97,6 +97,8 @@ int runInChild(const std::function<int()>& work)
 int runAsUnprivileged(const std::function<int()>& work)
 {
     return runInChild([&] {
+        if (::geteuid() != 0)
+            return work(); // a normal user lacks the rights already
         if (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedUser) != 0 ||
             ::setuid(unprivilegedUser) != 0)
             return 125;

@@ -30,9 +30,10 @@ private:
     void (*previousHandler)(int);
 };
 
-// Runs work in a child process that has dropped to an unprivileged user
-// (nobody), since the tests run as root, where permissions stop nothing.
-// Returns the child's exit status, or -1 when it did not exit normally.
+// Runs work in a child process without the rights of root: as root, where
+// permissions stop nothing, the child drops to an unprivileged user (nobody);
+// a normal user's child stays that user. Returns the child's exit status, or
+// minus the number of the signal that ended it.
 int runAsUnprivileged(const std::function<int()>& work);
 constexpr unsigned unprivilegedUser = 65534; // nobody, and its group nogroup
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "files/beside_files.h"
+#include "files/file_io.h"
+
+#include <QByteArray>
+#include <QList>
+
+// Writes a file in place, so that it stays the same file (one with several
+// names, one mounted over its name, or one no new file can replace). It is
+// written from the start; only at the end is it cut to the new length.
+// - Before the first write, a copy of the earlier content is kept beside the
+//   file where the folder allows (see files/beside_files.h), in case the
+//   program is ended part-way. It is removed once the write is complete, or
+//   once a failed write has been put back.
+// - The earlier bytes the new content overwrites are read just before they are
+//   overwritten, a chunk at a time, and kept, so that a failed write can be put
+//   back without ever holding the whole earlier file.
+class InPlaceWrite {
+public:
+    // file: the target opened for writing (and reading where it may be read);
+    // folder: a handle to its folder; earlierSize: its size.
+    InPlaceWrite(FileDescriptor file, bool readable, qint64 earlierSize, int folder,
+                 const QByteArray& targetName);
+    ~InPlaceWrite();
+    InPlaceWrite(const InPlaceWrite&) = delete;
+    InPlaceWrite& operator=(const InPlaceWrite&) = delete;
+
+    // False with errno set when a write fails.
+    bool write(QByteArrayView content);
+    // Syncs, then cuts the file to the new length; an errno value, or 0.
+    int finish();
+    // Puts the earlier content back after a failure; false where it cannot.
+    bool putBack();
+    // Where the copy of the earlier content is, or empty where none was kept.
+    // After a failed putBack() the copy stays.
+    QByteArray copyName() const { return copy.name; }
+
+private:
+    void keepCopy(int folder, const QByteArray& targetName);
+    void keepOverwrittenBytes(qsizetype size);
+    bool putBackOverwrittenBytes();
+    bool putBackLength();
+    void removeCopy();
+
+    FileDescriptor file;
+    bool readable;
+    qint64 earlierSize;
+    qint64 written = 0;            // how far the new content reached
+    QList<QByteArray> overwritten; // the earlier bytes, in chunks from the start
+    qint64 overwrittenKept = 0;
+    int folder;
+    CreatedBeside copy;
+    bool copyNeeded = false;
+};

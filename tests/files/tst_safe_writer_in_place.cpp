@@ -1,0 +1,172 @@
+#include "files/name_codec.h"
+#include "files/safe_writer.h"
+#include "tests/support/fixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// A file with two names is written in place, so that both names keep
+// naming it; what that write keeps, and what it gives back when it ends early.
+class SafeWriterInPlaceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        directory.emplace();
+        QVERIFY(directory->isValid());
+        target = directory->filePath("out.txt");
+        otherName = directory->filePath("other name.txt");
+    }
+
+    void cleanup() { ::chmod(encodeBytes(directory->path()), 0700); }
+
+    void largeFile_isNeverReadWhole()
+    {
+        // Mostly a hole: large to the writer, small on disk.
+        constexpr qint64 largeSize = qint64(256) << 20;
+        writeFile(target, "earlier start\r\n");
+        QVERIFY(::truncate(encodeBytes(target), largeSize) == 0);
+        giveNames();
+        // Where no copy can be made beside it, so that only the write itself counts.
+        QVERIFY(::chmod(encodeBytes(target), 0666) == 0);
+        QVERIFY(::chmod(encodeBytes(directory->path()), 0555) == 0);
+        const QByteArray content(64 << 10, 'n');
+        const int status = runAsUnprivileged([&] {
+            const long before = peakResidentKilobytes();
+            if (writeFileContent(target, content))
+                return 1;
+            return peakResidentKilobytes() - before < (largeSize >> 10) / 4 ? 0 : 2;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(otherName), content);
+    }
+
+    void saveGivenUpPartWay_putsTheEarlierContentBack()
+    {
+        const QByteArray earlier(3 << 20, 'e');
+        writeFile(target, earlier);
+        giveNames();
+        {
+            SafeWriter writer;
+            QVERIFY(!writer.open(target));
+            // More than the writer gathers before it writes.
+            writer.write(QByteArray(2 << 20, 'n'));
+            QVERIFY(readFile(target).startsWith("nnnn"));
+            // Were the program ended now, the earlier content would be beside it.
+            const QList<QByteArray> names = directoryEntries(directory->path());
+            QCOMPARE(names.size(), 3);
+            QVERIFY(names.first().startsWith(".out.txt.earlier-"));
+            QCOMPARE(readFile(directory->filePath(decodeBytes(names.first()))), earlier);
+        }
+        QCOMPARE(readFile(target), earlier);
+        QCOMPARE(directoryEntries(directory->path()),
+                 (QList<QByteArray>{"other name.txt", "out.txt"}));
+    }
+
+    void shorterOrLongerContent_endsWhereTheNewContentEnds_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("shorter") << QByteArray(5000, 'e') << QByteArray("new\r\n");
+        QTest::newRow("longer") << QByteArray("e\r\n") << QByteArray(5000, 'n');
+        QTest::newRow("empty") << QByteArray("e\r\n") << QByteArray();
+        QTest::newRow("more than the writer gathers")
+            << QByteArray(3 << 20, 'e') << QByteArray((5 << 20) + 3, 'n');
+    }
+
+    void shorterOrLongerContent_endsWhereTheNewContentEnds()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, content);
+        writeFile(target, earlier);
+        giveNames();
+        QVERIFY(!writeFileContent(target, content));
+        QCOMPARE(readFile(otherName), content);
+        QCOMPARE(directoryEntries(directory->path()),
+                 (QList<QByteArray>{"other name.txt", "out.txt"}));
+    }
+
+    void writableFileInAFolderTheUserMayNotWrite_isWrittenInPlace()
+    {
+        writeFile(target, "a much longer earlier content\r\n");
+        allowOnlyTheFileToBeWritten();
+        const int status =
+            runAsUnprivileged([&] { return writeFileContent(target, "new\r\n") ? 1 : 0; });
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(target), QByteArray("new\r\n"));
+        QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
+    }
+
+    void inPlaceWriteThatFails_putsTheEarlierContentBack_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::newRow("earlier content below the limit") << QByteArray("earlier\r\n");
+        // Its bytes past the limit were never touched, and need no putting back.
+        QTest::newRow("earlier content past the limit") << QByteArray(1000, 'e');
+    }
+
+    void inPlaceWriteThatFails_putsTheEarlierContentBack()
+    {
+        QFETCH(QByteArray, earlier);
+        writeFile(target, earlier);
+        allowOnlyTheFileToBeWritten();
+        const int status = runAsUnprivileged([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const FileOutcome failed = writeFileContent(target, QByteArray(200, 'x'));
+            return failed && failed->error == EFBIG && !failed->leftIncomplete ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(target), earlier);
+    }
+
+    void fileMountedOverItsName_isWrittenInPlace()
+    {
+        const QString source = directory->filePath("mounted.txt");
+        writeFile(source, "earlier\r\n");
+        writeFile(target, "hidden\r\n");
+        if (::mount(encodeBytes(source), encodeBytes(target), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("no bind mounts here");
+        const FileOutcome failed = writeFileContent(target, "new\r\n");
+        ::umount2(encodeBytes(target), MNT_DETACH);
+        QVERIFY(!failed);
+        QCOMPARE(readFile(source), QByteArray("new\r\n"));
+    }
+
+private:
+    // The folder: readable, not writable, by the unprivileged user; the file: writable.
+    void allowOnlyTheFileToBeWritten()
+    {
+        QVERIFY(::chmod(encodeBytes(directory->path()), 0555) == 0);
+        QVERIFY(::chmod(encodeBytes(target), 0666) == 0);
+    }
+
+    void giveNames() { QVERIFY(::link(encodeBytes(target), encodeBytes(otherName)) == 0); }
+
+    std::optional<QTemporaryDir> directory;
+    QString target;
+    QString otherName;
+};
+
+QTEST_APPLESS_MAIN(SafeWriterInPlaceTest)
+#include "tst_safe_writer_in_place.moc"
