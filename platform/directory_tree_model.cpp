@@ -70,6 +70,25 @@ int DirectoryTreeModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+QVariant DirectoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section != 0 || orientation != Qt::Horizontal ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return columnCaption;
+}
+
+bool DirectoryTreeModel::setHeaderData(int section, Qt::Orientation orientation,
+                                       const QVariant& value, int role)
+{
+    if (section != 0 || orientation != Qt::Horizontal ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    columnCaption = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
 bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const
 {
     // Asked for every row the view lays out: answered from what is known.
