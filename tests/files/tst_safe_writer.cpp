@@ -41,6 +41,9 @@ private slots:
         target = directory->filePath("out.txt");
     }
 
+    // A folder its owner may not write cannot be emptied by that owner.
+    void cleanup() { ::chmod(bytesOf(directory->path()).constData(), 0700); }
+
     void write_replacesTheFile_andLeavesNothingBeside()
     {
         writeFile(target, "earlier content\r\n");
@@ -139,6 +142,8 @@ private slots:
 
     void someoneElsesFile_keepsItsOwner()
     {
+        if (!runningAsRoot())
+            QSKIP("Only root may give a file to another user (chown)");
         writeFile(target, "theirs\r\n");
         QVERIFY(::chown(bytesOf(target).constData(), unprivilegedUser, unprivilegedUser) == 0);
         QVERIFY(!writeFileContent(target, "ours\r\n"));
@@ -192,9 +197,8 @@ private slots:
     void readOnlyFile_isRefused_evenWhereItsFolderMayBeWritten()
     {
         writeFile(target, "kept\r\n");
-        QVERIFY(::chown(bytesOf(directory->path()).constData(), unprivilegedUser,
-                        unprivilegedUser) == 0);
-        QVERIFY(::chown(bytesOf(target).constData(), unprivilegedUser, unprivilegedUser) == 0);
+        QVERIFY(handToUnprivilegedUser(directory->path()));
+        QVERIFY(handToUnprivilegedUser(target));
         QVERIFY(::chmod(bytesOf(target).constData(), 0444) == 0);
         const int status = runAsUnprivileged([&] {
             const FileOutcome failed = writeFileContent(target, "new\r\n");
@@ -260,9 +264,11 @@ private:
     QList<QByteArray> filesInDirectory() const { return directoryEntries(directory->path()); }
 
     // The folder: readable, not writable, by the unprivileged user; the file: writable.
+    // The folder may be read but not written, by its owner too; the file may
+    // be written by anyone.
     void allowOnlyTheFileToBeWritten()
     {
-        QVERIFY(::chmod(bytesOf(directory->path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(bytesOf(directory->path()).constData(), 0555) == 0);
         QVERIFY(::chmod(bytesOf(target).constData(), 0666) == 0);
     }
 
