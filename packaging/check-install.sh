@@ -105,8 +105,11 @@ check_metadata()
 }
 
 # The PNGs are drawn by the program's icon code; the hand-written SVG must
-# render to the very same pixels at 32, and to nearly the same at the other
-# sizes (the SVG's crisp edges and Qt's smoothed ones differ along the edges).
+# render to the very same pixels at 32 and its multiples. At the other sizes
+# the shapes fall between pixels, which Qt and the SVG's crisp edges round
+# differently: there the pictures must be close (a root mean square error of
+# at most 0.3 of full scale; the two differ by 0.12 to 0.2, a mirrored or
+# empty picture by 0.55 or more).
 check_icons()
 {
     local icons="$1/share/icons/hicolor" size png differing
@@ -115,27 +118,36 @@ check_icons()
         [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] ||
             fail "the $size px icon is $(identify -format '%wx%h' "$png")"
         rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$app_id.svg" -o "$scratch/svg.png"
-        if [ "$size" -eq 32 ]; then
+        if ((size % 32 == 0)); then
             differing="$(compare -metric AE "$scratch/svg.png" "$png" null: 2>&1)" || true
             [ "$differing" = 0 ] ||
-                fail "the SVG icon differs from the window icon in $differing pixels"
+                fail "the $size px icon differs from the SVG in $differing pixels"
         else
-            differing="$(compare -metric AE -fuzz 30% "$scratch/svg.png" "$png" null: 2>&1)" || true
-            ((differing <= size * size / 10)) ||
-                fail "the $size px icon differs from the SVG in $differing of $((size * size)) pixels"
+            differing="$(compare -metric RMSE "$scratch/svg.png" "$png" null: 2>&1 |
+                sed -n 's/.*(\(.*\))$/\1/p')" || true
+            awk -v error="$differing" 'BEGIN { exit !(error != "" && error <= 0.3) }' ||
+                fail "the $size px icon is not the SVG's picture (error $differing)"
         fi
     done
 }
 
 # The binary carries the flags dpkg-buildflags gives with hardening=+all.
+# Fortified functions show in a binary only where a call needs a check at run
+# time, so -D_FORTIFY_SOURCE=2 is checked where the program's code is compiled.
 check_hardening()
 {
-    local binary="$1"
-    readelf -h "$binary" | grep -q 'Type:.*DYN' || fail "the program is not position-independent (PIE)"
-    readelf -l "$binary" | grep -q GNU_RELRO || fail "the program lacks RELRO (-z relro)"
-    readelf -d "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "the program lacks -z now"
-    readelf --dyn-syms "$binary" | grep -q __stack_chk_fail || fail "no stack protector"
-    readelf --dyn-syms "$binary" | grep -q '__[a-z]*_chk' || fail "no _FORTIFY_SOURCE functions"
+    local binary="$1" header segments dynamic symbols
+    header="$(readelf -h "$binary")"
+    segments="$(readelf -l "$binary")"
+    dynamic="$(readelf -d "$binary")"
+    symbols="$(readelf -W --dyn-syms "$binary")"
+    grep -q 'Type:.*DYN' <<<"$header" || fail "the program is not position-independent (PIE)"
+    grep -q GNU_RELRO <<<"$segments" || fail "the program lacks RELRO (-z relro)"
+    grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "the program lacks -z now"
+    grep -q __stack_chk_fail <<<"$symbols" || fail "the program has no stack protector"
+    local unfortified
+    unfortified="$(grep -L -e '-D_FORTIFY_SOURCE=2' "$build_dir"/{app,files,platform,main_window,help,about}/CMakeFiles/*.dir/flags.make)" || true
+    [ -z "$unfortified" ] || fail "compiled without -D_FORTIFY_SOURCE=2: $unfortified"
 }
 
 check_package()

@@ -56,11 +56,14 @@ make_home()
 }
 
 # The launcher's environment: a session's variables, nothing of this script's.
+# Like a launcher, it starts the program in the entry's Path where it names
+# one, and otherwise where the launcher runs: the home folder.
 start_from_menu()
 {
-    local exec_line
+    local exec_line folder
     exec_line="$(desktop_key Exec)"
-    xs_start_program "$home" "${as_user[@]}" env -i HOME="$home" LANG=C.UTF-8 \
+    folder="$(desktop_key Path)"
+    xs_start_program "${folder:-$home}" "${as_user[@]}" env -i HOME="$home" LANG=C.UTF-8 \
         PATH="$root/usr/bin:/usr/bin:/bin" XDG_DATA_DIRS="$root/usr/share:/usr/share" \
         DISPLAY="$DISPLAY" XAUTHORITY="$home/.Xauthority" XDG_RUNTIME_DIR="$home/.runtime" \
         QT_QPA_PLATFORM=xcb sh -c "exec $exec_line"
@@ -78,7 +81,9 @@ check_window_class()
 check_window_icon_sizes()
 {
     local window="$1" sizes
-    sizes="$(xprop -id "$window" -notype _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' |
+    # All sizes take 360 KB, more than xprop reads unless told (-len, in bytes).
+    sizes="$(xprop -len 4000000 -id "$window" -notype _NET_WM_ICON |
+        grep -oE 'Icon \([0-9]+ x [0-9]+\)' |
         grep -oE '^Icon \([0-9]+' | grep -oE '[0-9]+' | sort -n | tr '\n' ' ')"
     [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "the window's icon sizes are: $sizes"
 }
