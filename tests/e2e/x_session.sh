@@ -65,24 +65,8 @@ xs_poll()
 # turns under one lock instead of failing on dpkg's lock.
 xs_install_tools()
 {
-    local lock status=0
-    xs_open_lock /tmp/zembrik-install-deps.lock lock
-    flock "$lock"
-    "$xs_root/tools/install-deps.sh" xvfb xauth xdotool python3 "$@" || status=$?
-    exec {lock}<&-
-    return "$status"
-}
-
-# xs_open_lock FILE VARIABLE: opens a lock file shared by every user of the
-# machine (root in CI, a developer otherwise) and stores its descriptor in
-# VARIABLE. Created open to all when missing, then opened read-only, which
-# flock needs and which works on a lock file another user created.
-xs_open_lock()
-{
-    [ -e "$1" ] || (umask 0 && : >>"$1") 2>/dev/null || true
-    local descriptor
-    exec {descriptor}<"$1"
-    printf -v "$2" '%s' "$descriptor"
+    flock /tmp/zembrik-install-deps.lock \
+        "$xs_root/tools/install-deps.sh" xvfb xauth xdotool python3 "$@"
 }
 
 # xs_start_x [openbox]: starts Xvfb on a free display, with its own cookie,
@@ -102,7 +86,9 @@ xs_start_x()
     local cookie number started=""
     cookie="$(mcookie)"
     install -m 600 /dev/null "$XS_DIR/auth"
-    xs_open_lock /tmp/zembrik-x-start.lock xs_start_lock
+    # Opened read-only: a lock file another user made (root, in CI) is not theirs to write.
+    [ -e /tmp/zembrik-x-start.lock ] || (umask 0 && : >>/tmp/zembrik-x-start.lock) || true
+    exec {xs_start_lock}</tmp/zembrik-x-start.lock
     flock "$xs_start_lock"
     for number in $(seq 20 99); do
         [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
