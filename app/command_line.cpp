@@ -31,13 +31,13 @@ CommandLineOutcome unexpectedArgument(const std::string& argument)
                         "' (it takes --help or --version only)\n");
 }
 
-} // namespace
-
 bool displayAvailable(const EnvironmentLookup& environment)
 {
     return isSet(environment, "DISPLAY") || isSet(environment, "WAYLAND_DISPLAY") ||
            isSet(environment, "QT_QPA_PLATFORM");
 }
+
+} // namespace
 
 CommandLineOutcome readCommandLine(const std::vector<std::string>& arguments,
                                    const EnvironmentLookup& environment)

@@ -18,10 +18,8 @@ struct CommandLineOutcome {
 // The value of an environment variable, or null where it is not set.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
-// arguments are those after the program's name.
+// arguments are those after the program's name. A display is an X display, a
+// Wayland display, or a Qt platform chosen by name (QT_QPA_PLATFORM, such as
+// offscreen).
 CommandLineOutcome readCommandLine(const std::vector<std::string>& arguments,
                                    const EnvironmentLookup& environment);
-
-// Whether Qt has somewhere to show windows: an X display, a Wayland display, or
-// a platform chosen by name (QT_QPA_PLATFORM, such as offscreen).
-bool displayAvailable(const EnvironmentLookup& environment);

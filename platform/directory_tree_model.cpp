@@ -72,8 +72,8 @@ int DirectoryTreeModel::columnCount(const QModelIndex&) const
 
 QVariant DirectoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (section != 0 || orientation != Qt::Horizontal ||
-        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    const bool shown = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+    if (section != 0 || orientation != Qt::Horizontal || !shown)
         return {};
     return columnCaption;
 }
@@ -81,8 +81,8 @@ QVariant DirectoryTreeModel::headerData(int section, Qt::Orientation orientation
 bool DirectoryTreeModel::setHeaderData(int section, Qt::Orientation orientation,
                                        const QVariant& value, int role)
 {
-    if (section != 0 || orientation != Qt::Horizontal ||
-        (role != Qt::EditRole && role != Qt::DisplayRole))
+    const bool set = role == Qt::EditRole || role == Qt::DisplayRole;
+    if (section != 0 || orientation != Qt::Horizontal || !set)
         return false;
     columnCaption = value.toString();
     emit headerDataChanged(orientation, section, section);
