@@ -4,6 +4,9 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 PromptBox::PromptBox(QWidget* parent)
     : QMessageBox(parent)
@@ -41,7 +44,9 @@ void PromptBox::fitOnScreen()
     if (!shownOn)
         return;
     const int available = shownOn->availableGeometry().height();
-    const int frame = frameGeometry().height() - height();
+    // Before the window manager has framed the box, its frame is not known yet.
+    const int frame = std::max(frameGeometry().height() - height(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
     while (height() + frame > available && linesShown > 1)
         showLines(linesShown - 1);
 }
