@@ -35,8 +35,10 @@ QPixmap appIconPicture(int size)
     drawOutlinedRect(painter, {2.5, 5.5, 8, 3}, folder, folderEdge);       // folder tab
     drawOutlinedRect(painter, {15.5, 12.5, 15, 18}, Qt::white, Qt::black); // list sheet
     painter.setPen(QPen(QColor(0, 0, 160), 1.0, Qt::SolidLine, Qt::FlatCap));
-    for (double y = 16.5; y <= 25.5; y += 3)
+    for (int line = 0; line < 4; ++line) {
+        const double y = 16.5 + 3 * line;
         painter.drawLine(QLineF(18, y, 28, y)); // the list's lines
+    }
     return picture;
 }
 
