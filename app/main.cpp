@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/signal_ending.h"
 #include "files/line_list.h"
@@ -38,10 +39,20 @@ void allowDeepRecursion()
 
 int main(int argc, char* argv[])
 {
+    // Decided before Qt starts: Qt would take options of its own and, without
+    // a display, abort.
+    const CommandLineOutcome outcome =
+        readCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv);
+    if (!outcome.startWindows) {
+        std::fputs(outcome.output.c_str(), stdout);
+        std::fputs(outcome.error.c_str(), stderr);
+        return outcome.exitStatus;
+    }
     allowDeepRecursion();
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
-    QApplication application(argc, argv);
+    int qtArgumentCount = 1; // the program's name only
+    QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
     installAccessibility();

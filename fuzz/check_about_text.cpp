@@ -38,42 +38,44 @@ bool hasLoneSurrogate(QStringView text)
     return false;
 }
 
-// A line as a message box shows it: whole, or cut short with an ellipsis after
-// at least all but one of the units that fit (a cut never halves a character).
-QString checkShownLine(const QString& shown, const QString& line)
+// A title as a message box shows it: whole, or cut short with an ellipsis
+// after at least all but one of the units that fit (a cut never halves a
+// character).
+QString checkShownTitle(const QString& shown, const QString& title)
 {
-    const QString whole = displayText(line);
-    if (line.size() <= mostPromptLineLength)
-        return shown == whole ? QString() : QString("a short line is not shown whole");
+    const QString whole = displayText(title);
+    if (title.size() <= mostTitleUnits)
+        return shown == whole ? QString() : QString("a short title is not shown whole");
     const QChar ellipsis(0x2026);
     if (!shown.endsWith(ellipsis))
-        return "a long line is cut without an ellipsis";
+        return "a long title is cut without an ellipsis";
     const QString kept = shown.chopped(1);
-    if (kept.size() > mostPromptLineLength || kept.size() < mostPromptLineLength - 1)
-        return QString("a long line is cut to %1 units").arg(kept.size());
+    if (kept.size() > mostTitleUnits || kept.size() < mostTitleUnits - 1)
+        return QString("a long title is cut to %1 units").arg(kept.size());
     if (!whole.startsWith(kept))
-        return "a long line's shown part is not the start of the line";
+        return "a long title's shown part is not its start";
     return {};
 }
 
-// The displayed prompt, whatever the text: no CR, at most the rows that fit
-// and one that tells how many more lines there are, none wider than fits.
+// The displayed prompt, whatever the text: no CR, at most the lines that are
+// shown and one that tells how many more there are, none longer than a line
+// may be. The box wraps them; no row break is added.
 QString checkPromptBounds(const QString& shown)
 {
     if (shown.contains('\r'))
         return "the displayed prompt holds CR";
     if (hasLoneSurrogate(shown))
         return "the displayed prompt holds a lone surrogate";
-    QStringList rows = shown.split('\n');
+    QStringList lines = shown.split('\n');
     if (shown.endsWith('\n'))
-        rows.removeLast();
-    if (rows.size() > mostPromptLinesShown + 1)
-        return QString("the displayed prompt has %1 rows").arg(rows.size());
-    if (rows.size() == mostPromptLinesShown + 1 && !rows.last().endsWith("not shown)"))
-        return "a displayed prompt of too many rows does not say how many lines are hidden";
-    for (const QString& row : rows) {
-        if (row.size() > mostPromptLineLength)
-            return QString("a displayed row is %1 units long").arg(row.size());
+        lines.removeLast();
+    if (lines.size() > mostPromptLinesShown + 1)
+        return QString("the displayed prompt has %1 lines").arg(lines.size());
+    if (lines.size() == mostPromptLinesShown + 1 && !lines.last().endsWith("not shown)"))
+        return "a displayed prompt of too many lines does not say how many are hidden";
+    for (const QString& line : lines) {
+        if (line.size() > mostPromptLineUnits)
+            return QString("a displayed line is %1 units long").arg(line.size());
     }
     return {};
 }
@@ -84,7 +86,7 @@ bool splitsCharacter(const QString& text, qsizetype at)
            text[at].isLowSurrogate();
 }
 
-// A line as its rows show it: whole, or its first and last units around an
+// A line as it is shown: whole, or its first and last units around an
 // ellipsis, never cutting a character of two units.
 QString shownLine(const QString& line)
 {
@@ -98,34 +100,26 @@ QString shownLine(const QString& line)
     return whole.left(head) + QChar(0x2026) + whole.mid(tail);
 }
 
-// Where no version line holds a CR, the rows are the lines in order, each
-// wrapped, as many whole lines as fit, then how many more there are.
+// Where no version line holds a CR, the shown lines are the text's lines in
+// order, as many as are shown, then how many more there are.
 QString checkPromptLines(const QString& shown, const QStringList& textLines)
 {
     if (textLines.isEmpty())
         return shown.isEmpty() ? QString() : QString("an empty text is shown as something");
-    QStringList rows = shown.split('\n');
-    rows.removeLast(); // the break after the last line, or the count of hidden ones
-    qsizetype row = 0;
-    qsizetype linesShown = 0;
-    for (; linesShown < textLines.size() && row < rows.size(); ++linesShown) {
-        const QString expected = shownLine(textLines[linesShown]);
-        QString inRows = rows[row++];
-        while (inRows.size() < expected.size() && row < rows.size())
-            inRows += rows[row++];
-        if (inRows != expected)
-            return QString("displayed line %1 is not its text in rows").arg(linesShown);
+    QStringList lines = shown.split('\n');
+    lines.removeLast(); // the break after the last line, or the count of hidden ones
+    const qsizetype linesShown = std::min(textLines.size(), qsizetype(mostPromptLinesShown));
+    if (lines.size() != linesShown)
+        return QString("%1 lines are shown, not %2").arg(lines.size()).arg(linesShown);
+    for (qsizetype i = 0; i < linesShown; ++i) {
+        if (lines[i] != shownLine(textLines[i]))
+            return QString("displayed line %1 is not its text").arg(i);
     }
     const qsizetype hidden = textLines.size() - linesShown;
-    if (hidden > 0) {
-        const QString count =
-            QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines");
-        if (!shown.endsWith('\n' + count))
-            return "the displayed prompt does not say how many lines are hidden";
-        if (rows.size() + displayedPrompt(textLines[linesShown]).count('\n') + 1 <=
-            mostPromptLinesShown)
-            return "a line that fits is not shown";
-    }
+    const QString count =
+        QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines");
+    if (hidden > 0 && !shown.endsWith('\n' + count))
+        return "the displayed prompt does not say how many lines are hidden";
     return {};
 }
 
@@ -139,7 +133,7 @@ QString checkPrompt(const QString& text, const QStringList& textLines)
         return checkPromptLines(shown, textLines);
     // Short text of few breaks is shown with nothing left out.
     const qsizetype breaks = text.count('\r') + text.count('\n');
-    if (text.size() <= mostPromptLineLength && breaks < mostPromptLinesShown) {
+    if (text.size() <= mostPromptLineUnits && breaks < mostPromptLinesShown) {
         QString bare = text;
         bare.remove('\r').remove('\n');
         if (QString(shown).remove('\n') != displayText(bare))
@@ -178,7 +172,7 @@ QString checkAboutText(QByteArrayView input)
     const QString shownTitle = displayedTitle(content.title);
     if (hasLoneSurrogate(shownTitle))
         return "the displayed title holds a lone surrogate";
-    if (QString failed = checkShownLine(shownTitle, content.title); !failed.isEmpty())
+    if (QString failed = checkShownTitle(shownTitle, content.title); !failed.isEmpty())
         return "title: " + failed;
     return {};
 }

@@ -90,6 +90,8 @@ void DirectoryTransfer::createListColumns()
         list->setAccessibleName(heading->text());
         heading->setBuddy(list);
     }
+    // The tree's one column is announced by the caption too, not as "1".
+    Dir1->model()->setHeaderData(0, Qt::Horizontal, Label2->text());
 
     fitCaptionsInRow({Label3});
 }

@@ -1,27 +1,34 @@
-// Writes the icon the windows carry as a 32 x 32 PNG file, so the icon installed
-// for the desktop menu is the very picture the program draws.
+// Writes the icon the windows carry as PNG files, one for each of its sizes,
+// so the icons installed for the desktop are the very pictures the program
+// draws. Each goes where the hicolor theme wants it:
+// OUTPUT_DIR/16x16/apps/APP_ID.png and so on.
 #include "platform/app_icon.h"
 
+#include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR APP_ID\n", argv[0]);
         return 2;
     }
     // Drawing needs no display: the build may run where there is none.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    constexpr int size = 32;
-    const QPixmap picture = appIcon().pixmap(size, size);
-    if (picture.size() != QSize(size, size) ||
-        !picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "%s: cannot write the icon to %s\n", argv[0], argv[1]);
-        return 1;
+    const QString outputDir = QString::fromLocal8Bit(argv[1]);
+    const QString appId = QString::fromLocal8Bit(argv[2]);
+    for (const int size : appIconSizes()) {
+        const QString folder = QString("%1/%2x%2/apps").arg(outputDir).arg(size);
+        const QString file = folder + '/' + appId + ".png";
+        const QPixmap picture = appIconPicture(size);
+        if (!QDir().mkpath(folder) || picture.size() != QSize(size, size) ||
+            !picture.save(file, "PNG")) {
+            std::fprintf(stderr, "%s: cannot write the icon to %s\n", argv[0], qPrintable(file));
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/accessibility.h"
 
 #include "platform/clickable_label.h"
+#include "platform/prompt_box.h"
 
 #include <QAccessibleWidget>
 #include <QMenu>
@@ -70,6 +71,22 @@ public:
     }
 };
 
+// A message box, whose text a screen reader reads as the prompt is shown:
+// without the marks that let the box wrap a path.
+class SpokenPromptBox : public QAccessibleWidget {
+public:
+    explicit SpokenPromptBox(PromptBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<PromptBox*>(widget())->spokenText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 QAccessibleInterface* programControls(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -77,6 +94,8 @@ QAccessibleInterface* programControls(const QString& className, QObject* object)
         return nullptr;
     if (className == QLatin1String("ClickableLabel"))
         return new LabelButton(static_cast<ClickableLabel*>(widget));
+    if (className == QLatin1String("PromptBox"))
+        return new SpokenPromptBox(static_cast<PromptBox*>(widget));
     // The program's own windows are plain widgets made windows, and the main
     // window's client area is a plain widget; both hold the hidden controls.
     if (className == QLatin1String("QWidget"))

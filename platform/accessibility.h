@@ -3,5 +3,6 @@
 // What assistive technology (a screen reader) is told of the program's
 // windows: the help windows are windows, the "Edit Help" label is a button
 // that can be pressed, and controls that are hidden (the ones that only hold a
-// value for the program) are not there at all. Called once at start-up.
+// value for the program) are not there at all. A message box's text is read
+// as its prompt shows, without what lets the box wrap it. Called once at start-up.
 void installAccessibility();

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 ClickableLabel::ClickableLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent)
@@ -29,4 +30,18 @@ void ClickableLabel::keyPressEvent(QKeyEvent* event)
     default:
         QLabel::keyPressEvent(event);
     }
+}
+
+// The style's own focus frame is drawn in the highlight colour, which is what
+// a label like "Edit Help" is filled with; a frame in the text colour shows
+// as well as the caption does, whatever the palette.
+void ClickableLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }

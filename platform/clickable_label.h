@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A label that acts as a button: a mouse click, or Space or Enter while it has
-// the keyboard focus, reports clicked.
+// the keyboard focus, reports clicked. While it has the focus it shows a focus
+// mark: a frame in its text colour just inside its edge.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 
@@ -19,4 +20,5 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

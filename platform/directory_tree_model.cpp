@@ -93,6 +93,25 @@ int DirectoryTreeModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+QVariant DirectoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const bool shown = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+    if (section != 0 || orientation != Qt::Horizontal || !shown)
+        return {};
+    return columnCaption;
+}
+
+bool DirectoryTreeModel::setHeaderData(int section, Qt::Orientation orientation,
+                                       const QVariant& value, int role)
+{
+    const bool set = role == Qt::EditRole || role == Qt::DisplayRole;
+    if (section != 0 || orientation != Qt::Horizontal || !set)
+        return false;
+    columnCaption = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
 bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const
 {
     // Asked for every row the view lays out: answered from what is known.
@@ -128,15 +147,6 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-QVariant DirectoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    // What a screen reader says for the column: the caption above the list.
-    if (section == 0 && orientation == Qt::Horizontal &&
-        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-        return QStringLiteral("Directory Path");
-    return QAbstractItemModel::headerData(section, orientation, role);
 }
 
 QString DirectoryTreeModel::pathOf(const QModelIndex& index) const

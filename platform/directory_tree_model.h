@@ -44,7 +44,11 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The column's caption, which a screen reader announces for the column.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
     QString pathOf(const QModelIndex& index) const;
     // How many steps below the root ("/" is 0).
@@ -147,6 +151,7 @@ private:
     QStringList focusSteps;
     QString startPath;
     QString focusPath;
+    QString columnCaption;
     int generation = 0; // counts refreshes
     quint64 nextVersion = 1;
     int listingCount = 0;

@@ -1,13 +1,13 @@
 #include "platform/message_box.h"
 
 #include "files/name_codec.h"
+#include "platform/prompt_box.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QScopeGuard>
-#include <QScreen>
+#include <QTextBoundaryFinder>
 
-#include <algorithm>
+#include <vector>
 
 QString messageBoxTitle(const QString& title)
 {
@@ -17,6 +17,8 @@ QString messageBoxTitle(const QString& title)
 namespace {
 
 constexpr QChar ellipsis(0x2026);
+constexpr QChar zeroWidthSpace(0x200B);
+constexpr QChar wordJoiner(0x2060);
 
 // A cut at unit `at` would halve a character of two UTF-16 units, which would
 // then show as a replacement glyph.
@@ -31,13 +33,6 @@ qsizetype cutBefore(QStringView line, qsizetype at)
     return splitsCharacter(line, at) ? at - 1 : at;
 }
 
-QString shortened(const QString& line)
-{
-    if (line.size() <= mostPromptLineLength)
-        return line;
-    return line.left(cutBefore(line, mostPromptLineLength)) + ellipsis;
-}
-
 // An overlong line keeps its start and its end, where a message names what
 // failed and why, and loses its middle.
 QString middleLeftOut(QStringView line)
@@ -48,37 +43,6 @@ QString middleLeftOut(QStringView line)
     qsizetype tailStart = line.size() - (mostPromptLineUnits - 1 - mostPromptLineUnits / 2);
     tailStart += splitsCharacter(line, tailStart) ? 1 : 0;
     return line.first(head).toString() + ellipsis + line.sliced(tailStart).toString();
-}
-
-// The rows a line is shown in: each at most mostPromptLineLength units and as
-// wide as fits, broken after a space in a row's second half where there is one.
-QStringList rowsOf(const QString& line, const RowFits& fits)
-{
-    const auto fitsWhole = [&fits](QStringView row) {
-        return row.size() <= mostPromptLineLength && (!fits || fits(row));
-    };
-    QStringList rows;
-    qsizetype from = 0;
-    while (from < line.size() && !fitsWhole(QStringView(line).sliced(from))) {
-        // The longest start that fits, and never less than one character.
-        qsizetype fitting = 1;
-        qsizetype tooLong = std::min(line.size() - from, qsizetype(mostPromptLineLength) + 1);
-        while (tooLong - fitting > 1) {
-            const qsizetype middle = (fitting + tooLong) / 2;
-            (fitsWhole(QStringView(line).sliced(from, middle)) ? fitting : tooLong) = middle;
-        }
-        qsizetype end = cutBefore(line, from + fitting);
-        if (end == from)
-            end = from + 2; // a character of two units, whole
-        const qsizetype space = line.lastIndexOf(' ', end - 1);
-        if (space >= from + fitting / 2)
-            end = space + 1;
-        rows.append(line.mid(from, end - from));
-        from = end;
-    }
-    if (from < line.size() || rows.isEmpty())
-        rows.append(line.mid(from));
-    return rows;
 }
 
 bool isBreak(QChar c)
@@ -105,51 +69,63 @@ QStringView nextLine(QStringView text, qsizetype& at)
 
 } // namespace
 
-QString displayedPrompt(const QString& prompt, const RowFits& fits)
+QString displayedPrompt(const QString& prompt, int mostLines)
 {
-    // In one pass, however long the prompt: lines past the rows that fit are
-    // only counted.
-    QStringList rows;
+    // In one pass, however long the prompt: lines past those shown are only counted.
+    QStringList lines;
     qsizetype hidden = 0;
     qsizetype at = 0;
     do {
         const QStringView line = nextLine(prompt, at);
-        if (hidden == 0) {
-            const QStringList lineRows = rowsOf(middleLeftOut(line), fits);
-            if (rows.size() + lineRows.size() <= mostPromptLinesShown) {
-                rows += lineRows;
-                continue;
-            }
-        }
-        ++hidden;
+        if (lines.size() < mostLines)
+            lines.append(middleLeftOut(line));
+        else
+            ++hidden;
     } while (at < prompt.size());
     if (hidden > 0)
-        rows.append(
+        lines.append(
             QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
     const bool endsWithBreak = !prompt.isEmpty() && isBreak(prompt.back());
-    return displayText(rows.join('\n') + (endsWithBreak && hidden == 0 ? "\n" : ""));
+    return displayText(lines.join('\n') + (endsWithBreak && hidden == 0 ? "\n" : ""));
+}
+
+QString wrappableText(const QString& shown)
+{
+    // Where the box's own line breaking may break: the Unicode rules, which
+    // also break after hyphens and some punctuation, and not before digits.
+    std::vector<bool> mayBreak(shown.size() + 1, false);
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, shown);
+    for (qsizetype at = lineBreaks.toNextBoundary(); at > 0; at = lineBreaks.toNextBoundary())
+        mayBreak[at] = true;
+    QString wrappable;
+    wrappable.reserve(shown.size() + shown.size() / 8);
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+        if (at > 0 && !shown[at - 1].isSpace() && !shown[at].isSpace()) {
+            // Inside a word: only after a "/" that is followed by more of the path.
+            const bool wanted = shown[at - 1] == '/' && shown[at] != '/';
+            if (wanted && !mayBreak[at])
+                wrappable += zeroWidthSpace;
+            else if (!wanted && mayBreak[at])
+                wrappable += wordJoiner;
+        }
+        wrappable += shown[at];
+    }
+    return wrappable;
 }
 
 QString displayedTitle(const QString& title)
 {
-    return displayText(shortened(title));
+    if (title.size() <= mostTitleUnits)
+        return displayText(title);
+    return displayText(title.left(cutBefore(title, mostTitleUnits)) + ellipsis);
 }
 
 int QtMessageBox::show(const QString& prompt, int flags, const QString& title)
 {
     QWidget* parent = parentWindow ? parentWindow() : nullptr;
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    PromptBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(messageBoxTitle(title));
-    // Rows no wider than the box lets its text be, less its icon and margins,
-    // so that the box never cuts a row off on the right.
-    const QScreen* screen = box.screen();
-    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    const int boxWidth = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
-    const QFontMetrics metrics = box.fontMetrics();
-    box.setText(displayedPrompt(prompt, [&metrics, boxWidth](QStringView row) {
-        return metrics.horizontalAdvance(row.toString()) <= boxWidth - 160;
-    }));
-    box.setTextFormat(Qt::PlainText);
+    box.setPrompt(prompt);
     // Once the box has closed, the focus goes back to the window it was shown
     // over: without a window manager nothing else gives it back.
     const auto focusBack = qScopeGuard([&box] {

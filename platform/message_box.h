@@ -29,18 +29,25 @@ QString messageBoxTitle(const QString& title);
 
 // How much of a prompt a message box shows, so that it always fits on the screen.
 constexpr int mostPromptLinesShown = 20;
-constexpr int mostPromptLineLength = 160;
 constexpr int mostPromptLineUnits = 480;
+constexpr int mostTitleUnits = 160;
 
-// The prompt as it is shown: LF CR, CR LF and a lone CR each break the line
-// once. A line longer than a row is wrapped, after a space where it can; a
-// line longer than mostPromptLineUnits shows its start and end with an
-// ellipsis between. A prompt of more rows than fit shows its first whole
-// lines and how many more there are.
-// fits tells whether a row is narrow enough for the box; without it, rows are
-// only held to mostPromptLineLength units.
-using RowFits = std::function<bool(QStringView row)>;
-QString displayedPrompt(const QString& prompt, const RowFits& fits = {});
+// The prompt as it is shown, and read out to a screen reader: LF CR, CR LF and
+// a lone CR each end one line. A line longer than mostPromptLineUnits shows its
+// start and end with an ellipsis between (a message names what failed at its
+// start and why at its end). A prompt of more than mostLines lines shows its
+// first mostLines and how many more there are. No line is broken here: the box
+// wraps long lines itself, where wrappableText lets it.
+QString displayedPrompt(const QString& prompt, int mostLines = mostPromptLinesShown);
+
+// The text as the box lays it out: a word (a run without spaces) may wrap
+// after each "/" in it (a path) and nowhere else, so a name is never broken
+// unless it is wider than the box by itself. Invisible marks tell the box's
+// line breaking so: a zero-width space where it would not break after a "/"
+// (before a digit), a word joiner where it would break inside a word (after a
+// hyphen). Between words, it wraps at spaces as usual.
+QString wrappableText(const QString& shown);
+
 // A title, which has one row: cut short with an ellipsis.
 QString displayedTitle(const QString& title);
 

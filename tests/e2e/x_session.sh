@@ -86,7 +86,9 @@ xs_start_x()
     local cookie number started=""
     cookie="$(mcookie)"
     install -m 600 /dev/null "$XS_DIR/auth"
-    exec {xs_start_lock}>>/tmp/zembrik-x-start.lock
+    # Opened read-only: a lock file another user made (root, in CI) is not theirs to write.
+    [ -e /tmp/zembrik-x-start.lock ] || (umask 0 && : >>/tmp/zembrik-x-start.lock) || true
+    exec {xs_start_lock}</tmp/zembrik-x-start.lock
     flock "$xs_start_lock"
     for number in $(seq 20 99); do
         [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue

@@ -62,7 +62,8 @@ private slots:
             return readFileNames(listOnly).value().names.toStrings().join('|') + " / " +
                    readSubdirectories(OpenDirectory::at(listOnly), listOnly).names.join('|');
         };
-        QCOMPARE(listed(), QString("a.txt|dangling / sub|to-dir"));
+        if (runningAsRoot()) // root looks through every directory
+            QCOMPARE(listed(), QString("a.txt|dangling / sub|to-dir"));
         const QString expectedAsNobody = "a.txt|dangling|to-dir / sub";
         const int status = runAsUnprivileged([&] { return listed() == expectedAsNobody ? 0 : 1; });
         ::chmod(encodeBytes(listOnly).constData(), 0755);

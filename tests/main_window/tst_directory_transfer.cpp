@@ -404,15 +404,16 @@ private slots:
     }
 
     // Started, as an ordinary user, below a directory that user may pass
-    // through but not list (mode 711), or not even enter (700, entered before
-    // the user changed): the way down is shown, the start directory is current
-    // and it is the base directory.
+    // through but not list (mode 111), or not even enter (000, entered
+    // before): the way down is shown, the start directory is current and it
+    // is the base directory. The modes hold for its owner too, so that they
+    // stop a normal user running the test as they stop nobody.
     void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase_data()
     {
         QTest::addColumn<int>("ancestorMode");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("may pass through (711)") << 0711 << QStringList{"a.txt"};
-        QTest::newRow("may not enter (700)") << 0700 << QStringList{};
+        QTest::newRow("may pass through (111)") << 0111 << QStringList{"a.txt"};
+        QTest::newRow("may not enter (000)") << 0000 << QStringList{};
     }
 
     void start_belowADirectoryThatCannotBeListed_keepsTheWayAndTheBase()
@@ -425,8 +426,8 @@ private slots:
         QVERIFY(QDir().mkpath(locked + "/secret"));
         writeFile(work + "/a.txt", "x");
         QVERIFY(::chmod(encodeBytes(root->path()).constData(), 0755) == 0);
+        QVERIFY(QDir::setCurrent(work)); // kept by the child, also where it drops to nobody
         QVERIFY(::chmod(encodeBytes(locked).constData(), ancestorMode) == 0);
-        QVERIFY(QDir::setCurrent(work)); // kept by the child as it drops to nobody
         const int status = runAsUnprivileged([&] {
             ScriptedMessageBox childMessages;
             ScriptedSaveDialog childDialog;

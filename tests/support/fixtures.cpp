@@ -94,14 +94,24 @@ int runInChild(const std::function<int()>& work)
     return WEXITSTATUS(status);
 }
 
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
 int runAsUnprivileged(const std::function<int()>& work)
 {
     return runInChild([&] {
-        if (::geteuid() != 0)
-            return work(); // a normal user lacks the rights already
-        if (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedUser) != 0 ||
-            ::setuid(unprivilegedUser) != 0)
+        if (runningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedUser) != 0 ||
+                                ::setuid(unprivilegedUser) != 0))
             return 125;
         return work();
     });
+}
+
+bool handToUnprivilegedUser(const QString& path)
+{
+    if (!runningAsRoot())
+        return ::access(encodeBytes(path).constData(), F_OK) == 0;
+    return ::chown(encodeBytes(path).constData(), unprivilegedUser, unprivilegedUser) == 0;
 }

@@ -30,12 +30,18 @@ private:
     void (*previousHandler)(int);
 };
 
-// Runs work in a child process without the rights of root: as root, where
-// permissions stop nothing, the child drops to an unprivileged user (nobody);
-// a normal user's child stays that user. Returns the child's exit status, or
-// minus the number of the signal that ended it.
+// Tests run as root (in CI), where permissions stop nothing, or as a normal
+// user. Runs work in a child process without root's rights: run as root, the
+// child drops to an unprivileged user (nobody); run as anyone else, it keeps
+// that user, whose own lack of rights is what the test needs. Returns the
+// child's exit status, or minus the number of the signal that ended it.
 int runAsUnprivileged(const std::function<int()>& work);
 constexpr unsigned unprivilegedUser = 65534; // nobody, and its group nogroup
+bool runningAsRoot();
+// Makes path belong to the user runAsUnprivileged runs work as: as root it
+// gives it to nobody; otherwise it belongs to the user already. Returns
+// whether it does.
+bool handToUnprivilegedUser(const QString& path);
 
 // Runs work in a child process; returns its exit status, or minus the number
 // of the signal that ended it.
