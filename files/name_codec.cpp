@@ -1,5 +1,7 @@
 #include "files/name_codec.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
@@ -66,16 +68,23 @@ bool isEscapedByte(char16_t unit)
     return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF;
 }
 
+} // namespace
+
 bool isAscii(QByteArrayView bytes)
 {
-    for (char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80)
-            return false;
+    // Eight bytes at a time: a name of a hundred bytes is read in a dozen steps.
+    constexpr qsizetype wordBytes = 8;
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + wordBytes <= bytes.size(); i += wordBytes) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes.data() + i, wordBytes);
+        seen |= word;
     }
-    return true;
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080ULL) == 0;
 }
-
-} // namespace
 
 QString decodeBytes(QByteArrayView bytes)
 {
