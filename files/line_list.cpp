@@ -27,10 +27,25 @@ QStringList LineList::toStrings() const
     return lines;
 }
 
+QByteArrayView LineList::allBytes() const
+{
+    return block ? QByteArrayView(block->bytes.data(), block->bytes.size()) : QByteArrayView();
+}
+
+LineList::Block& LineList::ownBlock()
+{
+    if (!block)
+        block = std::make_shared<Block>();
+    else if (block.use_count() > 1)
+        block = std::make_shared<Block>(*block);
+    return *block;
+}
+
 void LineList::append(QByteArrayView line)
 {
-    bytes.append(line.data(), line.size());
-    ends.push_back(bytes.size());
+    Block& own = ownBlock();
+    own.bytes.append(line.data(), line.size());
+    own.ends.push_back(own.bytes.size());
 }
 
 void LineList::append(QStringView line)
@@ -40,29 +55,43 @@ void LineList::append(QStringView line)
 
 void LineList::append(const LineList& lines)
 {
+    if (lines.isEmpty())
+        return;
+    if (isEmpty()) {
+        *this = lines; // shares the block
+        return;
+    }
+    const LineList added = lines; // the same list may be appended to itself
     const qsizetype offset = byteSize();
-    reserve(size() + lines.size(), byteSize() + lines.byteSize());
-    bytes.append(lines.bytes.data(), lines.bytes.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        ends.push_back(offset + lines.ends[i]);
+    Block& own = ownBlock();
+    own.bytes.append(added.block->bytes.data(), added.byteSize());
+    for (qsizetype i = 0; i < added.size(); ++i)
+        own.ends.push_back(offset + added.block->ends[i]);
 }
 
 void LineList::reserve(qsizetype lineCount, qsizetype byteCount)
 {
-    ends.reserve(lineCount);
-    bytes.reserve(byteCount);
+    Block& own = ownBlock();
+    own.ends.reserve(lineCount);
+    own.bytes.reserve(byteCount);
 }
 
 void LineList::squeeze()
 {
-    bytes.squeeze();
-    ends.squeeze();
+    if (!block)
+        return;
+    Block& own = ownBlock();
+    own.bytes.squeeze();
+    own.ends.squeeze();
 }
 
-void LineList::clear()
+bool LineList::operator==(const LineList& other) const
 {
-    bytes.clear();
-    ends.clear();
+    if (block == other.block)
+        return true;
+    if (size() != other.size())
+        return false;
+    return size() == 0 || (block->bytes == other.block->bytes && block->ends == other.block->ends);
 }
 
 void returnLargeBlocksToTheSystem()

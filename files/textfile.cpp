@@ -181,6 +181,11 @@ FileOutcome writeLinesWith(const QString& path, const Lines& lines, LineAt lineA
 
 FileOutcome writeAllLines(const QString& path, const LineList& lines)
 {
+    return writeAllLines(path, LineChain(lines));
+}
+
+FileOutcome writeAllLines(const QString& path, const LineChain& lines)
+{
     // The lines are put together in large chunks, each written with one call:
     // a million short lines cost little more than copying their bytes.
     constexpr qsizetype chunkSize = 1 << 20;

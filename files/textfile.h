@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/file_failure.h"
-#include "files/line_list.h"
+#include "files/line_chain.h"
 #include "files/safe_writer.h"
 
 #include <QByteArray>
@@ -65,5 +65,6 @@ private:
     SafeWriter writer;
 };
 
+FileOutcome writeAllLines(const QString& path, const LineChain& lines);
 FileOutcome writeAllLines(const QString& path, const LineList& lines);
 FileOutcome writeAllLines(const QString& path, const QStringList& lines);

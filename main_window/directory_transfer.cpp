@@ -8,6 +8,7 @@
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
+#include "platform/line_widths.h"
 #include "platform/list_box.h"
 #include "platform/menu_keyboard.h"
 #include "platform/message_box.h"
@@ -161,9 +162,22 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     const TransferSettings settings{.includeDirectory =
                                         chkNoDirectories->checkState() == Qt::Unchecked,
                                     .extension = txtExt->text()};
+    // The worker reads a copy of the names File1 shows, which shares their
+    // bytes, never File1's own list, and measures with a copy of the font.
+    const LineList names = File1->names();
+    const QString path = File1->path();
     TransferEntries entries;
-    busy::run([&] { entries = chooseTransferEntries(File1->path(), File1->entries(), settings); });
-    lstAllFiles->addItems(std::move(entries.lines));
+    int widest = 0;
+    busy::run([&, font = lstAllFiles->font(), namesFont = File1->font(),
+               namesWidth = File1->namesWidth()] {
+        entries = chooseTransferEntries(path, names, settings);
+        LineWidths widths(font);
+        // Every name taken: measured already, for File1, when the font is the same.
+        const bool measured = entries.names.sharesBytesWith(names) && font == namesFont;
+        widest = std::max(widths.widest(entries.directoryLine),
+                          measured ? namesWidth : widths.widest(entries.names));
+    });
+    lstAllFiles->addItems(entries.lines(), widest);
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "files/file_names.h"
 #include "platform/busy_work.h"
+#include "platform/line_widths.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -17,20 +18,35 @@ FileOutcome FileListBox::setPath(const QString& directory)
     shownDirectory = directory;
     listingStamp.reset();
     std::optional<FileResult<FileNames>> read;
+    int widest = 0;
     std::atomic<qsizetype> namesRead = 0;
-    busy::run([&] { read.emplace(readFileNames(directory, &namesRead)); },
-              [&] { showProgress(namesRead.load(std::memory_order_relaxed)); });
+    // The names are measured where they are read, so that the window's thread
+    // does nothing for each name; the worker measures with a copy of the font.
+    busy::run(
+        [&, font = font()] {
+            read.emplace(readFileNames(directory, &namesRead));
+            if (read->ok())
+                widest = LineWidths(font).widest(read->value().names);
+        },
+        [&] { showProgress(namesRead.load(std::memory_order_relaxed)); });
     if (progress)
         progress->hide();
     if (!read->ok()) {
-        replaceAll({});
+        showListing({}, 0);
         return read->failure();
     }
-    FileNames files = std::move(*read).value();
+    const FileNames& files = read->value();
     if (files.stampIsReliable)
         listingStamp = files.stamp;
-    replaceAll(std::move(files.names));
+    showListing(files.names, widest);
     return std::nullopt;
+}
+
+void FileListBox::showListing(const LineList& names, int widest)
+{
+    listing = names;
+    listingWidth = widest;
+    replaceAll(names, widest);
 }
 
 void FileListBox::showProgress(qsizetype namesRead)
