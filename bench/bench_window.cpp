@@ -78,7 +78,15 @@ template <typename Control> Control* BenchWindow::control(const char* name) cons
 void BenchWindow::select(const QString& folder, const QString& extension)
 {
     control<QLineEdit>("txtExt")->setText(extension);
-    control<DirectoryTree>("Dir1")->setPath(folder);
+    auto* tree = control<DirectoryTree>("Dir1");
+    tree->setPath(folder);
+    // The tree shows a large folder at once and reads it for links to
+    // directories afterwards, a part at a time: a user clicks it once it has.
+    const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+    QTimer wake;
+    wake.start(5);
+    while (model->isReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 bool BenchWindow::shows(const ShownCounts& expected) const
