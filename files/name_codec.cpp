@@ -90,26 +90,30 @@ QString decodeBytes(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QString text;
-    text.reserve(bytes.size());
+    // Written in place: no byte gives more than one UTF-16 unit (four give two).
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* const units = reinterpret_cast<char16_t*>(text.data());
+    qsizetype used = 0;
     for (qsizetype at = 0; at < bytes.size();) {
         char32_t codePoint = 0;
         const qsizetype length = validSequenceLength(bytes, at, codePoint);
         if (length == 0) {
-            text.append(QChar(escapeBase + static_cast<unsigned char>(bytes[at])));
+            units[used++] =
+                static_cast<char16_t>(escapeBase + static_cast<unsigned char>(bytes[at]));
             ++at;
             continue;
         }
         // Not QString::fromUcs4(), which takes a U+FEFF at its start for a byte
         // order mark and drops it.
         if (QChar::requiresSurrogates(codePoint)) {
-            text.append(QChar(QChar::highSurrogate(codePoint)));
-            text.append(QChar(QChar::lowSurrogate(codePoint)));
+            units[used++] = QChar::highSurrogate(codePoint);
+            units[used++] = QChar::lowSurrogate(codePoint);
         } else {
-            text.append(QChar(static_cast<char16_t>(codePoint)));
+            units[used++] = static_cast<char16_t>(codePoint);
         }
         at += length;
     }
+    text.truncate(used);
     return text;
 }
 
