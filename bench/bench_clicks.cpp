@@ -60,6 +60,8 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
     if (cache == Cache::Warm)
         runOnce(window, folders, folder, extension, cache, true, floor);
     std::vector<double> clicks, floors, ratios;
+    for (auto* samples : {&clicks, &floors, &ratios})
+        samples->reserve(static_cast<size_t>(runs));
     Liveliness alive;
     for (int i = 0; i < runs; ++i) {
         const ClickRun run = runOnce(window, folders, folder, extension, cache, i % 2 == 0, floor);

@@ -143,6 +143,7 @@ void measureActivation(BenchWindow& window, const FolderSet& folders, int runs)
     const BenchFolder& largest = folders.large.constLast();
     const auto median = [&] {
         std::vector<double> samples;
+        samples.reserve(static_cast<size_t>(runs));
         for (int i = 0; i < runs; ++i)
             samples.push_back(window.activation());
         return spreadOf(samples).median;
@@ -173,6 +174,8 @@ void measureSave(BenchWindow& window, const FolderSet& folders, const QString& r
     window.click(largest.path, "", {largest.contents.files, largest.contents.files + 1});
     const QString listFile = root + "/FileList.txt";
     std::vector<double> saves, copies;
+    saves.reserve(static_cast<size_t>(runs));
+    copies.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i) {
         saves.push_back(window.save(listFile));
         copies.push_back(processSeconds("dd", {"if=" + listFile, "of=" + root + "/copy.txt",
@@ -192,6 +195,8 @@ void measureStartUp(const QString& self, const QString& floor, const FolderSet& 
 {
     const QString largest = folders.large.constLast().path;
     std::vector<double> starts, bares, reads;
+    for (auto* samples : {&starts, &bares, &reads})
+        samples->reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i) {
         starts.push_back(processSeconds(self, {"--startup"}, largest));
         bares.push_back(processSeconds(self, {"--bare"}));

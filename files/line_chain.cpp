@@ -8,8 +8,8 @@ namespace {
 
 // A list this large always stays a list of its own; smaller ones are put
 // together in one block while that stays below smallBlockBytes.
-constexpr qsizetype sharedListBytes = 64 * 1024;
-constexpr qsizetype smallBlockBytes = 1024 * 1024;
+constexpr qsizetype sharedListBytes = qsizetype{64} * 1024;
+constexpr qsizetype smallBlockBytes = qsizetype{1024} * 1024;
 
 } // namespace
 

@@ -44,7 +44,7 @@ void DirectoryListHelp::activate()
 {
     lstHelp->clear();
     HelpTextLoad loaded = readHelpLines(helpFilePath(baseDirectory()));
-    lstHelp->addItems(std::move(loaded.lines));
+    lstHelp->addItems(loaded.lines);
     if (loaded.refused())
         messages.show(loaded.problem);
 }

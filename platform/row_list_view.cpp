@@ -74,10 +74,13 @@ QModelIndex RowListView::indexOfRow(int row) const
     return row >= 0 && model() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
 }
 
+// QListView's own steps are passed over where they would place every row or
+// ask where it placed one: here a row's place follows from its number.
+
 void RowListView::doItemsLayout()
 {
     // Nothing to lay out: only the scroll bars follow the number of rows.
-    QAbstractItemView::doItemsLayout();
+    QAbstractItemView::doItemsLayout(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void RowListView::updateGeometries()
@@ -90,7 +93,7 @@ void RowListView::updateGeometries()
     horizontalScrollBar()->setRange(0, std::max(0, rowWidth() - width));
     horizontalScrollBar()->setPageStep(width);
     horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
-    QAbstractItemView::updateGeometries();
+    QAbstractItemView::updateGeometries(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 int RowListView::horizontalOffset() const
@@ -233,6 +236,8 @@ void RowListView::paintRow(QPainter& painter, QStyleOptionViewItem option, const
     itemDelegateForIndex(index)->paint(&painter, option, index);
 }
 
+// Screen readers are told which row became current or selected by its number,
+// as QListView tells them by the row's place in its own layout.
 void RowListView::tellScreenReaders(QAccessible::Event event, const QModelIndex& index)
 {
     if (!QAccessible::isActive() || !index.isValid())
@@ -246,7 +251,7 @@ void RowListView::currentChanged(const QModelIndex& current, const QModelIndex& 
 {
     if (hasFocus())
         tellScreenReaders(QAccessible::Focus, current);
-    QAbstractItemView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void RowListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -254,7 +259,8 @@ void RowListView::selectionChanged(const QItemSelection& selected, const QItemSe
     const QModelIndexList chosen = selected.indexes();
     if (!chosen.isEmpty())
         tellScreenReaders(QAccessible::Selection, chosen.first());
-    QAbstractItemView::selectionChanged(selected, deselected);
+    QAbstractItemView::selectionChanged( // NOLINT(bugprone-parent-virtual-call)
+        selected, deselected);
 }
 
 void RowListView::changeEvent(QEvent* event)
