@@ -19,6 +19,37 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
+namespace {
+
+// What a transfer reads, and what it gives.
+struct TransferInput {
+    QString directory;
+    LineList names; // as File1 shows them
+    int namesWidth = 0;
+    QFont namesFont; // only compared
+    QFont listFont;  // the All Files List's, made for the worker
+    TransferSettings settings;
+};
+
+struct TransferOutput {
+    TransferEntries entries;
+    int widest = 0; // in the All Files List's font
+};
+
+TransferOutput transferOnWorker(const TransferInput& input)
+{
+    TransferOutput done{chooseTransferEntries(input.directory, input.names, input.settings)};
+    LineWidths widths(input.listFont);
+    // Every name taken: measured already, for File1, where the font is the same.
+    const bool measured =
+        done.entries.names.sharesBytesWith(input.names) && input.listFont == input.namesFont;
+    done.widest = std::max(widths.widest(done.entries.directoryLine),
+                           measured ? input.namesWidth : widths.widest(done.entries.names));
+    return done;
+}
+
+} // namespace
+
 DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialog, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -159,25 +190,20 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     }
     if (ChkAddFiles->checkState() != Qt::Unchecked)
         return;
-    const TransferSettings settings{.includeDirectory =
-                                        chkNoDirectories->checkState() == Qt::Unchecked,
-                                    .extension = txtExt->text()};
-    // The worker reads a copy of the names File1 shows, which shares their
-    // bytes, never File1's own list, and measures with a copy of the font.
-    const LineList names = File1->names();
-    const QString path = File1->path();
-    TransferEntries entries;
-    int widest = 0;
-    busy::run([&, font = lstAllFiles->font(), namesFont = File1->font(),
-               namesWidth = File1->namesWidth()] {
-        entries = chooseTransferEntries(path, names, settings);
-        LineWidths widths(font);
-        // Every name taken: measured already, for File1, when the font is the same.
-        const bool measured = entries.names.sharesBytesWith(names) && font == namesFont;
-        widest = std::max(widths.widest(entries.directoryLine),
-                          measured ? namesWidth : widths.widest(entries.names));
-    });
-    lstAllFiles->addItems(entries.lines(), widest);
+    // The worker takes copies of all it reads: of the names File1 shows, a copy
+    // that shares their bytes, never File1's own list, which may change.
+    const TransferInput input{
+        .directory = File1->path(),
+        .names = File1->names(),
+        .namesWidth = File1->namesWidth(),
+        .namesFont = File1->font(),
+        .listFont = fontForWorker(lstAllFiles->font()),
+        .settings = {.includeDirectory = chkNoDirectories->checkState() == Qt::Unchecked,
+                     .extension = txtExt->text()}};
+    TransferOutput done;
+    busy::run([input, &done] { done = transferOnWorker(input); });
+    const TransferEntries& entries = done.entries;
+    lstAllFiles->addItems(entries.lines(), done.widest);
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())

@@ -21,9 +21,9 @@ FileOutcome FileListBox::setPath(const QString& directory)
     int widest = 0;
     std::atomic<qsizetype> namesRead = 0;
     // The names are measured where they are read, so that the window's thread
-    // does nothing for each name; the worker measures with a copy of the font.
+    // does nothing for each name.
     busy::run(
-        [&, font = font()] {
+        [&, directory, font = fontForWorker(font())] {
             read.emplace(readFileNames(directory, &namesRead));
             if (read->ok())
                 widest = LineWidths(font).widest(read->value().names);

@@ -17,17 +17,6 @@ constexpr size_t laidOutRows = 16;
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-// A font that shares no data with the one it is copied from: a font's data
-// holds the engines of the thread that used it last, and the window's thread
-// goes on using its fonts while a worker measures.
-QFont fontOfItsOwn(const QFont& font)
-{
-    QFont own = font;
-    own.setKerning(!font.kerning()); // each change gives the copy data of its own
-    own.setKerning(font.kerning());
-    return own;
-}
-
 struct Candidate {
     qint64 estimate = 0;
     qsizetype row = 0;
@@ -37,8 +26,16 @@ struct Candidate {
 
 } // namespace
 
+QFont fontForWorker(const QFont& font)
+{
+    QFont own = font;
+    own.setKerning(!font.kerning()); // each change gives the copy data of its own
+    own.setKerning(font.kerning());
+    return own;
+}
+
 LineWidths::LineWidths(const QFont& font)
-    : font(fontOfItsOwn(font))
+    : font(font)
     , metrics(this->font)
 {
     const auto units = [this](QChar c) {

@@ -23,8 +23,8 @@ class QWidget;
 // advances (kerning and joined letters make it narrower), so a row left at its
 // estimate is never cut off.
 //
-// A LineWidths may be made and used on a worker thread: it keeps a copy of the
-// font of its own.
+// A LineWidths may be made and used on a worker thread, from a font made for
+// it by fontForWorker().
 class LineWidths {
 public:
     explicit LineWidths(const QFont& font);
@@ -54,6 +54,12 @@ private:
     std::array<qint32, 128> asciiAdvances{};
     QHash<char32_t, qint32> otherAdvances;
 };
+
+// A copy of a font to measure with on another thread: one that shares no data
+// with the font it is copied from, since a font's data keeps the engines of the
+// thread that used it last, and the window's thread goes on using its fonts.
+// Made on the window's thread.
+QFont fontForWorker(const QFont& font);
 
 // The room an item view leaves on both sides of a row's text together.
 int rowTextMargins(const QWidget* view);
