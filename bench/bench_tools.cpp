@@ -8,19 +8,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-constexpr int namesPerInode = 60000; // below ext4's limit of links per file
-
-QByteArray nameFor(int i)
-{
-    static const char* const prefixes[] = {"File_", "file_", "IMG_", "report-"};
-    static const char* const extensions[] = {"txt", "TXT", "dat", "jpg", "Txt",
-                                             "md",  "c",   "h",   "log", "JPG"};
-    return QByteArray(prefixes[i % 4]) + QByteArray::number(i) + '.' + extensions[i % 10];
-}
+constexpr const char* dropCachesFile = "/proc/sys/vm/drop_caches";
 
 qint64 statusField(const char* field)
 {
@@ -41,25 +32,20 @@ qint64 statusField(const char* field)
 
 } // namespace
 
-void createFiles(const QByteArray& folder, int count)
-{
-    // Hard links to a few empty files: a directory entry each, as fast as the
-    // file system makes them.
-    QByteArray source;
-    for (int i = 0; i < count; ++i) {
-        const QByteArray path = folder + '/' + nameFor(i);
-        if (i % namesPerInode == 0) {
-            ::close(::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-            source = path;
-        } else if (::link(source.constData(), path.constData()) != 0) {
-            std::perror(path.constData());
-        }
-    }
-}
-
 double secondsSince(const QElapsedTimer& clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+Spread spreadOf(std::vector<double> samples)
+{
+    if (samples.empty())
+        return {};
+    std::sort(samples.begin(), samples.end());
+    const size_t middle = samples.size() / 2;
+    const double median =
+        samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+    return {samples.front(), median, samples.back()};
 }
 
 double medianSeconds(int runs, const std::function<double()>& measure)
@@ -69,8 +55,7 @@ double medianSeconds(int runs, const std::function<double()>& measure)
     samples.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i)
         samples.push_back(measure());
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return spreadOf(std::move(samples)).median;
 }
 
 double processSeconds(const QString& program, const QStringList& arguments,
@@ -91,6 +76,22 @@ double processSeconds(const QString& program, const QStringList& arguments,
     return seconds;
 }
 
+bool canDropCaches()
+{
+    return ::access(dropCachesFile, W_OK) == 0;
+}
+
+bool dropCaches()
+{
+    ::sync(); // written pages cannot be dropped
+    const int file = ::open(dropCachesFile, O_WRONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool dropped = ::write(file, "3", 1) == 1; // page cache, dentries and inodes
+    ::close(file);
+    return dropped;
+}
+
 qint64 residentBytes()
 {
     return statusField("VmRSS:");
@@ -101,10 +102,37 @@ qint64 peakResidentBytes()
     return statusField("VmHWM:");
 }
 
+void reportHeading()
+{
+    std::printf("\n%-50s %-27s %-27s %-13s %s\n", "figure (median, min-max of runs)", "measured",
+                "reference", "goal", "");
+}
+
 void reportFigure(const QString& what, const QString& measured, const QString& reference,
                   const QString& goal, bool met)
 {
-    std::printf("%-52s %-14s %-22s %-18s %s\n", qPrintable(what), qPrintable(measured),
+    std::printf("%-50s %-27s %-27s %-13s %s\n", qPrintable(what), qPrintable(measured),
                 qPrintable(reference), qPrintable(goal), met ? "met" : "NOT MET");
     std::fflush(stdout);
+}
+
+void reportDetail(const QString& detail)
+{
+    std::printf("%-50s %s\n", "", qPrintable(detail));
+    std::fflush(stdout);
+}
+
+QString secondsText(double value)
+{
+    return QString::asprintf("%.3f s", value);
+}
+
+QString secondsText(const Spread& spread)
+{
+    return QString::asprintf("%.3f s (%.3f-%.3f)", spread.median, spread.min, spread.max);
+}
+
+QString ratioText(const Spread& spread)
+{
+    return QString::asprintf("%.2f x (%.2f-%.2f)", spread.median, spread.min, spread.max);
 }

@@ -10,9 +10,12 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 int QuietDialogs::show(const QString&, int flags, const QString&)
 {
@@ -20,6 +23,8 @@ int QuietDialogs::show(const QString&, int flags, const QString&)
 }
 
 namespace {
+
+constexpr int longestClickMs = 300000;
 
 // Notes the longest time the window's thread handled no event: while it
 // handles events, the window repaints whenever it needs to. A timer that
@@ -40,12 +45,13 @@ public:
         busyCursor = busyCursor || QApplication::overrideCursor() != nullptr;
     }
 
-    Liveliness finish()
+    void finish(ClickOutcome& outcome)
     {
-        longestGap = std::max(longestGap, secondsSince(clock) - lastTick);
-        return {longestGap, busyCursor};
+        outcome.longestUnresponsiveSeconds = std::max(longestGap, secondsSince(clock) - lastTick);
+        outcome.busyCursorShown = busyCursor;
     }
 
+private:
     QElapsedTimer clock;
     QBasicTimer ticks;
     double lastTick = 0;
@@ -72,31 +78,60 @@ template <typename Control> Control* BenchWindow::control(const char* name) cons
 void BenchWindow::select(const QString& folder, const QString& extension)
 {
     control<QLineEdit>("txtExt")->setText(extension);
-    control<DirectoryTree>("Dir1")->setPath(folder);
+    auto* tree = control<DirectoryTree>("Dir1");
+    tree->setPath(folder);
+    // The tree shows a large folder at once and reads it for links to
+    // directories afterwards, a part at a time: a user clicks it once it has.
+    const auto* model = static_cast<const DirectoryTreeModel*>(tree->model());
+    QTimer wake;
+    wake.start(5);
+    while (model->isReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-double BenchWindow::press()
+bool BenchWindow::shows(const ShownCounts& expected) const
 {
+    const auto* allFiles = control<ListBox>("lstAllFiles");
+    return control<ListBox>("File1")->listCount() == expected.files &&
+           allFiles->listCount() == expected.lines && allFiles->topIndex() == expected.lines - 1;
+}
+
+void BenchWindow::waitUntilShown(const ShownCounts& expected)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // looks again at least every 5 ms
+    wake.start(5);
+    while (!shows(expected)) {
+        if (clock.elapsed() > longestClickMs) {
+            std::fprintf(stderr, "a click did not show %lld files and %lld lines\n",
+                         static_cast<long long>(expected.files),
+                         static_cast<long long>(expected.lines));
+            std::exit(1);
+        }
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // What the last change set going (a layout, a scroll) is done, then painted.
+    QApplication::processEvents();
+    window.repaint();
+}
+
+ClickOutcome BenchWindow::click(const QString& folder, const QString& extension,
+                                const ShownCounts& expected, Cache cache)
+{
+    select(folder, extension);
+    if (cache == Cache::Cold)
+        dropCaches();
+    ClickOutcome outcome;
+    EventWatch watch;
     QElapsedTimer clock;
     clock.start();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(control<DirectoryTree>("Dir1"), &press);
-    window.repaint();
-    return secondsSince(clock);
-}
-
-double BenchWindow::click(const QString& folder, const QString& extension)
-{
-    select(folder, extension);
-    return press();
-}
-
-Liveliness BenchWindow::clickWatched(const QString& folder, const QString& extension)
-{
-    select(folder, extension);
-    EventWatch watch;
-    press();
-    return watch.finish();
+    waitUntilShown(expected);
+    outcome.seconds = secondsSince(clock);
+    watch.finish(outcome);
+    return outcome;
 }
 
 double BenchWindow::activation()

@@ -16,22 +16,35 @@ public:
     QString savePath;
 };
 
-// How the window kept alive during one piece of work.
-struct Liveliness {
+// What the two lists hold once a click is done: how many files File1 shows,
+// and how many lines the All Files List holds.
+struct ShownCounts {
+    qsizetype files = 0;
+    qsizetype lines = 0;
+};
+
+// One click: how long until the lists stood still and were painted, and how
+// the window kept alive meanwhile.
+struct ClickOutcome {
+    double seconds = 0;
     double longestUnresponsiveSeconds = 0;
     bool busyCursorShown = false;
 };
 
-// The real main window, shown offscreen with painting, driven as a user does.
+// Whether a click starts with the file system's caches as they are or empty.
+enum class Cache { Warm, Cold };
+
+// The real main window, shown with painting, driven as a user does.
 class BenchWindow {
 public:
     BenchWindow();
 
-    // A Space on the folder in the directory tree, until the All Files List
-    // is painted with its new lines.
-    double click(const QString& folder, const QString& extension);
-    // The same, watching how long the window could not repaint at a time.
-    Liveliness clickWatched(const QString& folder, const QString& extension);
+    // A Space on the folder in the directory tree, until File1 and the All
+    // Files List show what they should (expected) and the window is painted.
+    // A cold click empties the caches after the tree has moved to the folder,
+    // just before the key is pressed.
+    ClickOutcome click(const QString& folder, const QString& extension, const ShownCounts& expected,
+                       Cache cache = Cache::Warm);
     // The steps run when the window becomes active again, until painted.
     double activation();
     double save(const QString& path);
@@ -43,7 +56,8 @@ public:
 
 private:
     void select(const QString& folder, const QString& extension);
-    double press();
+    void waitUntilShown(const ShownCounts& expected);
+    bool shows(const ShownCounts& expected) const;
 
     template <typename Control> Control* control(const char* name) const;
 

@@ -1,16 +1,20 @@
 // Measures what a user of the main window waits for, against the physical
 // floor measured in the same run: folders of 100,000, 500,000 and 1,000,000
-// files are created in a temporary directory, transferred through the real
-// window (offscreen, with painting), saved, and removed again.
+// files, once with short names and once with long ones, are created in a
+// temporary directory, transferred through the real window (offscreen, with
+// painting) with warm and (as root) cold caches, saved, and removed again.
 //
-// Usage: transfer_bench [runs]   (runs per figure, median taken; 3 unless given)
+// Usage: transfer_bench [--display] [runs]
+//   runs       runs per figure (5 unless given); each figure shows the median
+//              and the spread
+//   --display  on the X display in DISPLAY (xcb) instead of offscreen, warm
+//              clicks and their repaint gaps only
 #include "app/program_windows.h"
+#include "bench/bench_clicks.h"
 #include "bench/bench_tools.h"
-#include "bench/bench_window.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
-#include "platform/busy_work.h"
 #include "platform/clock.h"
 
 #include <QApplication>
@@ -27,6 +31,7 @@
 namespace {
 
 constexpr int smallFolderFiles = 10;
+constexpr int bytesPerNameGoal = 40; // held beyond the names' own bytes
 const int folderSizes[] = {100000, 500000, 1000000};
 
 void waitUntilExposed(QWidget& window)
@@ -58,161 +63,190 @@ int bareWindow()
     return 0;
 }
 
-// Memory held by the two lists at one folder's size, and whether repeated
-// transfers and clears make the peak grow.
-int memory(const QString& small, const QString& folder, qsizetype files)
+BenchFolder makeFolder(const QString& path, NameSet names, int files)
 {
+    QDir().mkpath(path);
+    QElapsedTimer clock;
+    clock.start();
+    BenchFolder folder{path, createFiles(encodeBytes(path), names, files)};
+    if (files > smallFolderFiles)
+        std::printf("created %d files with %s names (%.1f bytes each) in %.1f s\n", files,
+                    qPrintable(nameSetLabel(names)),
+                    static_cast<double>(folder.contents.nameBytes) / files, secondsSince(clock));
+    return folder;
+}
+
+FolderSet createFolders(const QString& root, NameSet names)
+{
+    const QString prefix = root + '/' + nameSetLabel(names);
+    FolderSet folders{names, makeFolder(prefix + "-small", names, smallFolderFiles), {}};
+    for (const int size : folderSizes)
+        folders.large.append(makeFolder(prefix + QString::number(size), names, size));
+    return folders;
+}
+
+// Memory held by the two lists after one click on folder, per name, and how
+// the peak grows over repeated transfers and clears. Run in a process of its
+// own; prints: held per name, peak per name, peak after five / after one.
+int memory(const QStringList& arguments)
+{
+    const BenchFolder small{arguments.value(0), {smallFolderFiles, 0, 0}};
+    const int files = arguments.value(2).toInt();
+    const BenchFolder large{arguments.value(1), {files, 0, 0}};
+    const ShownCounts smallShown{smallFolderFiles, smallFolderFiles + 1};
+    const ShownCounts largeShown{files, files + 1};
     BenchWindow window;
-    window.click(small, "");
+    window.click(small.path, "", smallShown);
     window.clear();
     const qint64 before = residentBytes();
-    window.click(folder, "");
+    const qint64 peakBefore = peakResidentBytes();
+    window.click(large.path, "", largeShown);
     const qint64 held = residentBytes() - before;
     window.clear();
     const qint64 peakAfterOne = peakResidentBytes();
     for (int i = 1; i < 5; ++i) {
-        window.click(small, "");
+        window.click(small.path, "", smallShown);
         window.clear();
-        window.click(folder, "");
+        window.click(large.path, "", largeShown);
         window.clear();
     }
-    std::printf("%.1f %.3f\n", static_cast<double>(held) / static_cast<double>(files),
+    std::printf("%.1f %.1f %.3f\n", static_cast<double>(held) / files,
+                static_cast<double>(peakAfterOne - peakBefore) / files,
                 static_cast<double>(peakResidentBytes()) / static_cast<double>(peakAfterOne));
     return 0;
 }
 
-QString ratioText(double measured, double reference)
+void measureMemory(const QString& self, const FolderSet& folders)
 {
-    return QString::asprintf("%.2f x", measured / reference);
+    const BenchFolder& largest = folders.large.constLast();
+    QProcess process;
+    process.start(self, {"--memory", folders.small.path, largest.path,
+                         QString::number(largest.contents.files)});
+    process.waitForFinished(-1);
+    const QStringList figures = QString(process.readAllStandardOutput()).split(' ');
+    const double perName = figures.value(0).toDouble();
+    const double names = static_cast<double>(largest.contents.nameBytes) / largest.contents.files;
+    const QString label =
+        QString("%1 %2 names").arg(largest.contents.files).arg(nameSetLabel(folders.names));
+    reportFigure("memory held per name, " + label, QString::asprintf("%.1f bytes", perName),
+                 QString::asprintf("name %.1f bytes", names),
+                 QString::asprintf("<= %.1f bytes", names + bytesPerNameGoal),
+                 perName <= names + bytesPerNameGoal);
+    reportDetail(QString::asprintf("peak %s bytes per name", qPrintable(figures.value(1))));
+    const double growth = figures.value(2).toDouble();
+    reportFigure("peak after five transfers and clears / after one", QString::number(growth), "",
+                 "<= 1.100", growth <= 1.1);
 }
 
-QString seconds(double value)
+void measureActivation(BenchWindow& window, const FolderSet& folders, int runs)
 {
-    return QString::asprintf("%.3f s", value);
-}
-
-struct Folders {
-    QString small;
-    QList<QPair<int, QString>> large;
-};
-
-Folders createFolders(const QString& root)
-{
-    Folders folders;
-    folders.small = root + "/small";
-    QDir().mkpath(folders.small);
-    createFiles(encodeBytes(folders.small), smallFolderFiles);
-    for (const int size : folderSizes) {
-        const QString folder = root + QString("/files%1").arg(size);
-        QDir().mkpath(folder);
-        QElapsedTimer clock;
-        clock.start();
-        createFiles(encodeBytes(folder), size);
-        std::printf("created %d files in %.1f s\n", size, secondsSince(clock));
-        folders.large.append({size, folder});
-    }
-    // A listing is kept only for a directory that has not changed for a while.
-    QThread::sleep(3);
-    return folders;
-}
-
-void measureClicks(BenchWindow& window, const Folders& folders, int runs, const QString& floor)
-{
-    for (const auto& sized : folders.large) {
-        const int size = sized.first;
-        const QString& folder = sized.second;
-        const double floorTime =
-            medianSeconds(runs, [&] { return processSeconds(floor, {folder}); });
-        for (const char* extension : {"", "txt"}) {
-            const double clickTime = medianSeconds(runs, [&] {
-                window.clear();
-                window.click(folders.small, "");
-                window.clear();
-                return window.click(folder, extension);
-            });
-            reportFigure(
-                QString("transfer click, %1 files, extension \"%2\"").arg(size).arg(extension),
-                seconds(clickTime), "floor " + seconds(floorTime), "<= 1.30 x",
-                clickTime <= 1.3 * floorTime);
-            std::printf("%52s %s\n", "", qPrintable(ratioText(clickTime, floorTime)));
-        }
-    }
-}
-
-void measureLiveliness(BenchWindow& window, const Folders& folders)
-{
-    const QString largest = folders.large.constLast().second;
+    const BenchFolder& largest = folders.large.constLast();
+    const auto median = [&] {
+        std::vector<double> samples;
+        samples.reserve(static_cast<size_t>(runs));
+        for (int i = 0; i < runs; ++i)
+            samples.push_back(window.activation());
+        return spreadOf(samples).median;
+    };
+    window.click(folders.small.path, "", {smallFolderFiles, window.listCount() + 11});
+    const double small = median();
+    window.click(largest.path, "",
+                 {largest.contents.files, window.listCount() + 1 + largest.contents.files});
+    const double large = median();
+    reportFigure("return to the main window, File1 on the largest",
+                 "+" + secondsText(large - small), "small folder " + secondsText(small),
+                 "<= +0.100 s", large - small <= 0.1);
     window.clear();
-    window.click(folders.small, "");
-    const Liveliness alive = window.clickWatched(largest, "");
-    reportFigure("longest time unable to repaint, largest click",
-                 seconds(alive.longestUnresponsiveSeconds), "", "<= 0.100 s",
-                 alive.longestUnresponsiveSeconds <= 0.1);
-    reportFigure("busy pointer shown during it", alive.busyCursorShown ? "yes" : "no", "", "yes",
-                 alive.busyCursorShown);
 }
 
-void measureActivation(BenchWindow& window, const Folders& folders, int runs)
-{
-    const QString largest = folders.large.constLast().second;
-    window.click(folders.small, "");
-    const double small = medianSeconds(runs, [&] { return window.activation(); });
-    window.click(largest, "");
-    const double large = medianSeconds(runs, [&] { return window.activation(); });
-    reportFigure("return to the main window, File1 on the largest", "+" + seconds(large - small),
-                 "small folder " + seconds(small), "<= +0.100 s", large - small <= 0.1);
-}
-
-void measureKeyRepeat(BenchWindow& window, const Folders& folders)
+void measureKeyRepeat(BenchWindow& window, const FolderSet& folders)
 {
     constexpr int presses = 30;
-    const int reads = window.holdEnter(folders.large.constLast().second, presses);
+    const int reads = window.holdEnter(folders.large.constLast().path, presses);
     reportFigure(QString("listings read for %1 queued Enter presses").arg(presses),
                  QString::number(reads), "", "<= 1", reads <= 1);
 }
 
-void measureSave(BenchWindow& window, const Folders& folders, const QString& root, int runs)
+void measureSave(BenchWindow& window, const FolderSet& folders, const QString& root, int runs)
 {
+    const BenchFolder& largest = folders.large.constLast();
     window.clear();
-    window.click(folders.large.constLast().second, "");
+    window.click(largest.path, "", {largest.contents.files, largest.contents.files + 1});
     const QString listFile = root + "/FileList.txt";
-    const double save = medianSeconds(runs, [&] { return window.save(listFile); });
-    const double copy = medianSeconds(runs, [&] {
-        return processSeconds("dd", {"if=" + listFile, "of=" + root + "/copy.txt", "bs=1M",
-                                     "conv=fsync", "status=none"});
-    });
-    reportFigure(QString("save, %1 lines").arg(window.listCount()), seconds(save),
-                 "dd conv=fsync " + seconds(copy), "<= 3.00 x", save <= 3 * copy);
-    std::printf("%52s %s\n", "", qPrintable(ratioText(save, copy)));
+    std::vector<double> saves, copies;
+    saves.reserve(static_cast<size_t>(runs));
+    copies.reserve(static_cast<size_t>(runs));
+    for (int i = 0; i < runs; ++i) {
+        saves.push_back(window.save(listFile));
+        copies.push_back(processSeconds("dd", {"if=" + listFile, "of=" + root + "/copy.txt",
+                                               "bs=1M", "conv=fsync", "status=none"}));
+    }
+    const Spread save = spreadOf(saves), copy = spreadOf(copies);
+    reportFigure(QString("save, %1 lines of %2 names")
+                     .arg(window.listCount())
+                     .arg(nameSetLabel(folders.names)),
+                 secondsText(save), "dd conv=fsync " + secondsText(copy), "<= 3.00 x",
+                 save.median <= 3 * copy.median);
+    reportDetail(QString::asprintf("%.2f x", save.median / copy.median));
     window.clear();
 }
 
-void measureMemory(const QString& self, const Folders& folders)
+void measureStartUp(const QString& self, const QString& floor, const FolderSet& folders, int runs)
 {
-    const auto& [size, folder] = folders.large.constLast();
-    QProcess process;
-    process.start(self, {"--memory", folders.small, folder, QString::number(size)});
-    process.waitForFinished(-1);
-    const QStringList figures = QString(process.readAllStandardOutput()).split(' ');
-    const double perEntry = figures.value(0).toDouble();
-    const double growth = figures.value(1).toDouble();
-    reportFigure(QString("memory held per name, %1 in File1 and the list").arg(size),
-                 QString::asprintf("%.1f bytes", perEntry), "", "<= 64 bytes", perEntry <= 64);
-    reportFigure("peak after five transfers and clears / after one",
-                 QString::asprintf("%.3f", growth), "", "<= 1.100", growth <= 1.1);
+    const QString largest = folders.large.constLast().path;
+    std::vector<double> starts, bares, reads;
+    for (auto* samples : {&starts, &bares, &reads})
+        samples->reserve(static_cast<size_t>(runs));
+    for (int i = 0; i < runs; ++i) {
+        starts.push_back(processSeconds(self, {"--startup"}, largest));
+        bares.push_back(processSeconds(self, {"--bare"}));
+        reads.push_back(processSeconds(floor, {largest}));
+    }
+    const double startUp = spreadOf(starts).median;
+    const double reference = spreadOf(bares).median + spreadOf(reads).median;
+    reportFigure(
+        QString("start-up in the largest folder, %1 names").arg(nameSetLabel(folders.names)),
+        secondsText(spreadOf(starts)), "bare + floor " + secondsText(reference), "<= 1.30 x",
+        startUp <= 1.3 * reference);
+    reportDetail(QString::asprintf("%.2f x", startUp / reference));
 }
 
-void measureStartUp(const QString& self, const QString& floor, const Folders& folders, int runs)
+int runBenchmark(int runs, bool onDisplay)
 {
-    const QString largest = folders.large.constLast().second;
-    const double startUp =
-        medianSeconds(runs, [&] { return processSeconds(self, {"--startup"}, largest); });
-    const double bare = medianSeconds(runs, [&] { return processSeconds(self, {"--bare"}); });
-    const double read = medianSeconds(runs, [&] { return processSeconds(floor, {largest}); });
-    reportFigure("start-up in the largest folder", seconds(startUp),
-                 "bare " + seconds(bare) + " + floor " + seconds(read), "<= 1.30 x",
-                 startUp <= 1.3 * (bare + read));
-    std::printf("%52s %s\n", "", qPrintable(ratioText(startUp, bare + read)));
+    QElapsedTimer total;
+    total.start();
+    const QString self = QApplication::applicationFilePath();
+    const QString floor = QApplication::applicationDirPath() + "/floor_list";
+    QTemporaryDir root;
+    QList<FolderSet> sets;
+    for (const NameSet names : {NameSet::Short, NameSet::Long})
+        sets.append(createFolders(root.path(), names));
+    QThread::sleep(3); // a listing is kept only for a folder that has not changed for a while
+    const bool cold = !onDisplay && canDropCaches();
+    if (!onDisplay && !cold)
+        std::printf("\nnote: cold figures skipped: only root may drop the caches\n");
+    reportHeading();
+    {
+        BenchWindow window;
+        for (const FolderSet& folders : sets)
+            measureClicks(window, folders, cold, runs, floor);
+        if (!onDisplay) {
+            measureActivation(window, sets.constLast(), runs);
+            measureKeyRepeat(window, sets.constLast());
+            for (const FolderSet& folders : sets)
+                measureSave(window, folders, root.path(), runs);
+        }
+    }
+    if (!onDisplay) {
+        for (const FolderSet& folders : sets) {
+            measureMemory(self, folders);
+            measureStartUp(self, floor, folders, runs);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(encodeBytes(root.path()).toStdString(), ignored);
+    std::printf("\nthe benchmark took %.1f minutes\n", secondsSince(total) / 60);
+    return 0;
 }
 
 } // namespace
@@ -222,34 +256,22 @@ int main(int argc, char* argv[])
     // Set up as the program is.
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool onDisplay = argc > 1 && qstrcmp(argv[1], "--display") == 0;
+    if (onDisplay && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "--display needs an X display in DISPLAY\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", onDisplay ? "xcb" : "offscreen");
     QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments();
     if (arguments.value(1) == "--startup")
         return startUp();
     if (arguments.value(1) == "--bare")
         return bareWindow();
     if (arguments.value(1) == "--memory")
-        return memory(arguments.value(2), arguments.value(3), arguments.value(4).toLongLong());
-
-    const int runs = std::max(3, arguments.value(1).toInt());
-    const QString self = QApplication::applicationFilePath();
-    const QString floor = QApplication::applicationDirPath() + "/floor_list";
-    QTemporaryDir root;
-    const Folders folders = createFolders(root.path());
-    std::printf("\n%-52s %-14s %-22s %-18s %s\n", "figure (median of runs)", "measured",
-                "reference", "goal", "");
-    {
-        BenchWindow window;
-        measureClicks(window, folders, runs, floor);
-        measureLiveliness(window, folders);
-        measureActivation(window, folders, runs);
-        measureKeyRepeat(window, folders);
-        measureSave(window, folders, root.path(), runs);
-    }
-    measureMemory(self, folders);
-    measureStartUp(self, floor, folders, runs);
-    std::error_code ignored;
-    std::filesystem::remove_all(encodeBytes(root.path()).toStdString(), ignored);
-    return 0;
+        return memory(arguments.mid(2));
+    if (onDisplay)
+        arguments.removeAt(1);
+    const int runs = arguments.size() > 1 ? std::max(1, arguments.value(1).toInt()) : 5;
+    return runBenchmark(runs, onDisplay);
 }

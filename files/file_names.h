@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/display_order.h"
 #include "files/file_failure.h"
 #include "files/file_stamp.h"
 #include "files/line_list.h"
@@ -23,7 +24,3 @@ struct FileNames {
 // the names read so far, for another thread to show.
 FileResult<FileNames> readFileNames(const QString& directory,
                                     std::atomic<qsizetype>* progress = nullptr);
-
-// Puts names in display order: case-insensitive by name (A to Z folded to a to
-// z; other letters by Unicode case folding), ties by exact comparison.
-void sortForDisplay(LineList& names);

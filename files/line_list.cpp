@@ -27,31 +27,48 @@ QStringList LineList::toStrings() const
     return lines;
 }
 
+QByteArrayView LineList::allBytes() const
+{
+    return block ? QByteArrayView(block->bytes.data(), block->bytes.size()) : QByteArrayView();
+}
+
 qsizetype LineList::heldMemory() const
 {
-    return bytes.capacity() + ends.capacity() * qsizetype(sizeof(quint32)) +
-           passed.capacity() * qsizetype(sizeof(qsizetype));
+    if (!block)
+        return 0;
+    return block->bytes.capacity() + block->ends.capacity() * qsizetype(sizeof(quint32)) +
+           block->passed.capacity() * qsizetype(sizeof(qsizetype));
 }
 
 qsizetype LineList::rangesPassedBy(qsizetype index) const
 {
-    const qsizetype* first = passed.data();
-    return std::upper_bound(first, first + passed.size(), index) - first;
+    const qsizetype* first = block->passed.data();
+    return std::upper_bound(first, first + block->passed.size(), index) - first;
 }
 
-void LineList::pushEnd(qsizetype end)
+LineList::Block& LineList::ownBlock()
 {
-    const qsizetype line = ends.size();
+    if (!block)
+        block = std::make_shared<Block>();
+    else if (block.use_count() > 1)
+        block = std::make_shared<Block>(*block);
+    return *block;
+}
+
+void LineList::pushEnd(Block& own, qsizetype end)
+{
+    const qsizetype line = own.ends.size();
     const qsizetype previous = line == 0 ? 0 : endOf(line - 1);
     for (qsizetype range = previous / endRange; range < end / endRange; ++range)
-        passed.push_back(line);
-    ends.push_back(static_cast<quint32>(end % endRange));
+        own.passed.push_back(line);
+    own.ends.push_back(static_cast<quint32>(end % endRange));
 }
 
 void LineList::append(QByteArrayView line)
 {
-    bytes.append(line.data(), line.size());
-    pushEnd(bytes.size());
+    Block& own = ownBlock();
+    own.bytes.append(line.data(), line.size());
+    pushEnd(own, own.bytes.size());
 }
 
 void LineList::append(QStringView line)
@@ -61,59 +78,70 @@ void LineList::append(QStringView line)
 
 void LineList::append(const LineList& lines)
 {
-    const qsizetype offset = byteSize();
-    reserve(size() + lines.size(), byteSize() + lines.byteSize());
-    bytes.append(lines.bytes.data(), lines.bytes.size());
-    if (offset == 0 && passed.size() == 0 && ends.size() == 0) {
-        ends = lines.ends;
-        passed = lines.passed;
+    if (lines.isEmpty())
+        return;
+    if (isEmpty()) {
+        *this = lines; // shares the block
         return;
     }
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        pushEnd(offset + lines.endOf(i));
+    const LineList added = lines; // the same list may be appended to itself
+    const qsizetype offset = byteSize();
+    reserve(size() + added.size(), byteSize() + added.byteSize());
+    Block& own = ownBlock();
+    own.bytes.append(added.block->bytes.data(), added.byteSize());
+    for (qsizetype i = 0; i < added.size(); ++i)
+        pushEnd(own, offset + added.endOf(i));
 }
 
 void LineList::appendLines(QByteArrayView text, const qsizetype* lineEnds, qsizetype count)
 {
-    const qsizetype offset = bytes.size();
-    bytes.append(text.data(), text.size());
+    Block& own = ownBlock();
+    const qsizetype offset = own.bytes.size();
+    own.bytes.append(text.data(), text.size());
     if (count == 0)
         return;
     const qsizetype previousEnd = size() == 0 ? 0 : endOf(size() - 1);
     if ((offset + text.size()) / endRange != previousEnd / endRange) {
         for (qsizetype i = 0; i < count; ++i)
-            pushEnd(offset + lineEnds[i]);
+            pushEnd(own, offset + lineEnds[i]);
         return;
     }
     // Within one range, as nearly always: no end needs noting apart.
-    quint32* ends = this->ends.extend(count);
+    quint32* ends = own.ends.extend(count);
     for (qsizetype i = 0; i < count; ++i)
         ends[i] = static_cast<quint32>((offset + lineEnds[i]) % endRange);
 }
 
 void LineList::endOpenLine()
 {
-    pushEnd(bytes.size());
+    Block& own = ownBlock();
+    pushEnd(own, own.bytes.size());
 }
 
 void LineList::reserve(qsizetype lineCount, qsizetype byteCount)
 {
-    ends.reserve(lineCount);
-    bytes.reserve(byteCount);
+    Block& own = ownBlock();
+    own.ends.reserve(lineCount);
+    own.bytes.reserve(byteCount);
 }
 
 void LineList::squeeze()
 {
-    bytes.squeeze();
-    ends.squeeze();
-    passed.squeeze();
+    if (!block)
+        return;
+    Block& own = ownBlock();
+    own.bytes.squeeze();
+    own.ends.squeeze();
+    own.passed.squeeze();
 }
 
-void LineList::clear()
+bool LineList::operator==(const LineList& other) const
 {
-    bytes.clear();
-    ends.clear();
-    passed.clear();
+    if (block == other.block)
+        return true;
+    if (size() != other.size())
+        return false;
+    return size() == 0 || *block == *other.block;
 }
 
 void returnLargeBlocksToTheSystem()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // A list of text lines kept as their bytes, one after another in one block,
 // with the end of each line beside them: a million short lines cost a few
 // bytes each instead of a string object each. Text is decoded only when a line
@@ -14,24 +16,30 @@
 // A line's end is kept in four bytes, its offset modulo 4 GiB; the rare lines
 // whose end passes a further 4 GiB are noted apart. So a list never takes more
 // than its bytes and four bytes a line, whatever the length of its lines.
+//
+// Copies share the block until one of them is changed, so a copy costs nothing
+// and can be handed to another thread as a snapshot: changing a list that is
+// shared gives it a block of its own first.
 class LineList {
 public:
     LineList() = default;
     static LineList fromStrings(const QStringList& lines);
 
-    qsizetype size() const { return ends.size(); }
-    bool isEmpty() const { return ends.size() == 0; }
+    qsizetype size() const { return block ? block->ends.size() : 0; }
+    bool isEmpty() const { return size() == 0; }
     QByteArrayView at(qsizetype index) const
     {
         const qsizetype begin = index == 0 ? 0 : endOf(index - 1);
-        return {bytes.data() + begin, endOf(index) - begin};
+        return {block->bytes.data() + begin, endOf(index) - begin};
     }
     QString text(qsizetype index) const;
     QStringList toStrings() const;
     // Bytes held by all lines together.
-    qsizetype byteSize() const { return bytes.size(); }
+    qsizetype byteSize() const { return block ? block->bytes.size() : 0; }
     // The bytes of all lines, one after another, with nothing between them.
-    QByteArrayView allBytes() const { return {bytes.data(), bytes.size()}; }
+    QByteArrayView allBytes() const;
+    // Whether the two lists share one block of bytes.
+    bool sharesBytesWith(const LineList& other) const { return block && block == other.block; }
     // Memory the list has taken for its bytes and line ends, reserved room included.
     qsizetype heldMemory() const;
 
@@ -41,8 +49,8 @@ public:
     void reserve(qsizetype lineCount, qsizetype byteCount);
     // Gives back the room reserved beyond what the lines take.
     void squeeze();
-    // Empties the list and gives its memory back.
-    void clear();
+    // Empties the list and lets its memory go (once no copy shares it).
+    void clear() { block.reset(); }
 
     // Lines as a reader meets them, many at a time: text is appended to the
     // bytes, and a line ends at each of the count offsets into text (in
@@ -51,26 +59,32 @@ public:
     // Ends the open line.
     void endOpenLine();
 
-    bool operator==(const LineList& other) const = default;
+    bool operator==(const LineList& other) const;
 
 private:
     static constexpr qsizetype endRange = qsizetype(1) << 32;
 
+    struct Block {
+        GrowingArray<char> bytes;
+        GrowingArray<quint32> ends; // each line's end, modulo endRange
+        // For each time the ends pass a multiple of endRange, the first line
+        // whose end lies beyond it: a line counts endRange once per entry up to it.
+        GrowingArray<qsizetype> passed;
+        bool operator==(const Block& other) const = default;
+    };
+
     qsizetype endOf(qsizetype index) const
     {
-        qsizetype end = ends[index];
-        if (passed.size() > 0)
+        qsizetype end = block->ends[index];
+        if (block->passed.size() > 0)
             end += endRange * rangesPassedBy(index);
         return end;
     }
     qsizetype rangesPassedBy(qsizetype index) const;
-    void pushEnd(qsizetype end);
+    Block& ownBlock();
+    void pushEnd(Block& own, qsizetype end);
 
-    GrowingArray<char> bytes;
-    GrowingArray<quint32> ends; // each line's end, modulo endRange
-    // For each time the ends pass a multiple of endRange, the first line whose
-    // end lies beyond it: a line counts endRange once per entry up to it.
-    GrowingArray<qsizetype> passed;
+    std::shared_ptr<Block> block;
 };
 
 // Large lists come straight from the system and go back to it when released,

@@ -1,5 +1,7 @@
 #include "files/name_codec.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
@@ -66,41 +68,52 @@ bool isEscapedByte(char16_t unit)
     return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF;
 }
 
+} // namespace
+
 bool isAscii(QByteArrayView bytes)
 {
-    for (char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80)
-            return false;
+    // Eight bytes at a time: a name of a hundred bytes is read in a dozen steps.
+    constexpr qsizetype wordBytes = 8;
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + wordBytes <= bytes.size(); i += wordBytes) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes.data() + i, wordBytes);
+        seen |= word;
     }
-    return true;
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080ULL) == 0;
 }
-
-} // namespace
 
 QString decodeBytes(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QString text;
-    text.reserve(bytes.size());
+    // Written in place: no byte gives more than one UTF-16 unit (four give two).
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* const units = reinterpret_cast<char16_t*>(text.data());
+    qsizetype used = 0;
     for (qsizetype at = 0; at < bytes.size();) {
         char32_t codePoint = 0;
         const qsizetype length = validSequenceLength(bytes, at, codePoint);
         if (length == 0) {
-            text.append(QChar(escapeBase + static_cast<unsigned char>(bytes[at])));
+            units[used++] =
+                static_cast<char16_t>(escapeBase + static_cast<unsigned char>(bytes[at]));
             ++at;
             continue;
         }
         // Not QString::fromUcs4(), which takes a U+FEFF at its start for a byte
         // order mark and drops it.
         if (QChar::requiresSurrogates(codePoint)) {
-            text.append(QChar(QChar::highSurrogate(codePoint)));
-            text.append(QChar(QChar::lowSurrogate(codePoint)));
+            units[used++] = QChar::highSurrogate(codePoint);
+            units[used++] = QChar::lowSurrogate(codePoint);
         } else {
-            text.append(QChar(static_cast<char16_t>(codePoint)));
+            units[used++] = static_cast<char16_t>(codePoint);
         }
         at += length;
     }
+    text.truncate(used);
     return text;
 }
 

@@ -11,6 +11,9 @@
 QString decodeBytes(QByteArrayView bytes);
 QByteArray encodeBytes(QStringView text);
 
+// Whether every byte is below 0x80.
+bool isAscii(QByteArrayView bytes);
+
 // The text as it should be shown: each undecodable byte as U+FFFD.
 QString displayText(const QString& text);
 // The same in one row of a list, where a line break (LF or CR) in a name would

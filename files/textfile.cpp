@@ -186,6 +186,11 @@ FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
 
 FileOutcome writeAllLines(const QString& path, const LineList& lines)
 {
+    return writeAllLines(path, LineChain(lines));
+}
+
+FileOutcome writeAllLines(const QString& path, const LineChain& lines)
+{
     // The writer gathers the lines in its buffer and writes it with one call
     // when it is full: a million short lines cost little more than copying
     // their bytes.

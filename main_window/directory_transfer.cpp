@@ -8,6 +8,7 @@
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
+#include "platform/line_widths.h"
 #include "platform/list_box.h"
 #include "platform/menu_keyboard.h"
 #include "platform/message_box.h"
@@ -17,6 +18,37 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+
+namespace {
+
+// What a transfer reads, and what it gives.
+struct TransferInput {
+    QString directory;
+    LineList names; // as File1 shows them
+    int namesWidth = 0;
+    QFont namesFont; // only compared
+    QFont listFont;  // the All Files List's, made for the worker
+    TransferSettings settings;
+};
+
+struct TransferOutput {
+    TransferEntries entries;
+    int widest = 0; // in the All Files List's font
+};
+
+TransferOutput transferOnWorker(const TransferInput& input)
+{
+    TransferOutput done{chooseTransferEntries(input.directory, input.names, input.settings)};
+    LineWidths widths(input.listFont);
+    // Every name taken: measured already, for File1, where the font is the same.
+    const bool measured =
+        done.entries.names.sharesBytesWith(input.names) && input.listFont == input.namesFont;
+    done.widest = std::max(widths.widest(done.entries.directoryLine),
+                           measured ? input.namesWidth : widths.widest(done.entries.names));
+    return done;
+}
+
+} // namespace
 
 DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialog, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -159,17 +191,22 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
         return;
     if (ChkAddFiles->checkState() != Qt::Unchecked)
         return;
-    const TransferSettings settings{.includeDirectory =
-                                        chkNoDirectories->checkState() == Qt::Unchecked,
-                                    .extension = txtExt->text()};
-    busy::Waited<TransferEntries> chosen =
-        busy::await<TransferEntries>([names = File1->entries(), path = File1->path(), settings] {
-            return chooseTransferEntries(path, names, settings);
-        });
-    if (!chosen.answered())
+    // The worker takes copies of all it reads: of the names File1 shows, a copy
+    // that shares their bytes, never File1's own list, which may change.
+    const TransferInput input{
+        .directory = File1->path(),
+        .names = File1->names(),
+        .namesWidth = File1->namesWidth(),
+        .namesFont = File1->font(),
+        .listFont = fontForWorker(lstAllFiles->font()),
+        .settings = {.includeDirectory = chkNoDirectories->checkState() == Qt::Unchecked,
+                     .extension = txtExt->text()}};
+    busy::Waited<TransferOutput> done =
+        busy::await<TransferOutput>([input] { return transferOnWorker(input); });
+    if (!reportUnshown(directory, {done.ending, {}}))
         return;
-    TransferEntries& entries = *chosen.result;
-    lstAllFiles->addItems(std::move(entries.lines));
+    const TransferEntries& entries = done.result->entries;
+    lstAllFiles->addItems(entries.lines(), done.result->widest);
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())

@@ -10,7 +10,7 @@ bool needsFileNameQuestion(const QString& path)
     return !path.endsWith(expectedListFileName);
 }
 
-void saveAllFilesList(const LineList& entries, SaveDialog& dialog, MessageBox& messages)
+void saveAllFilesList(const LineChain& entries, SaveDialog& dialog, MessageBox& messages)
 {
     // Cancel ends the command at once: showSave returns no path.
     const SaveDialogSetup setup{

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class LineList;
+class LineChain;
 class MessageBox;
 class SaveDialog;
 
@@ -15,4 +15,4 @@ bool needsFileNameQuestion(const QString& path);
 // Saves the All Files List: the save dialog offers the expected name, another
 // name must be confirmed, then every entry is written one per line. A failure
 // to write is reported, and leaves any earlier file of that name intact.
-void saveAllFilesList(const LineList& entries, SaveDialog& dialog, MessageBox& messages);
+void saveAllFilesList(const LineChain& entries, SaveDialog& dialog, MessageBox& messages);

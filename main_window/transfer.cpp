@@ -13,12 +13,6 @@ bool holdsLineBreak(QByteArrayView text)
     return text.indexOf('\n') >= 0 || text.indexOf('\r') >= 0;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The last characters of a text, where a character of two UTF-16 units counts
 // as one, as does each undecodable byte.
 QStringView lastCharacters(const QString& text, qsizetype count)
@@ -67,15 +61,14 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
     const QByteArray directoryLine = encodeBytes(directory);
     entries.directoryLeftOut = settings.includeDirectory && holdsLineBreak(directoryLine);
     if (settings.includeDirectory && !entries.directoryLeftOut)
-        entries.lines.append(QByteArrayView(directoryLine));
-    // Room for the most it can take, then no more than it took.
-    entries.lines.reserve(fileNames.size() + 1, fileNames.byteSize() + directoryLine.size());
-    // Every name, none holding a line break: one copy of the whole list.
+        entries.directoryLine.append(QByteArrayView(directoryLine));
     if (settings.extension.isEmpty() && !entries.directoryLeftOut &&
         !holdsLineBreak(fileNames.allBytes())) {
-        entries.lines.append(fileNames);
+        entries.names = fileNames;
         return entries;
     }
+    // Room for the most it can take, then no more than it took.
+    entries.names.reserve(fileNames.size(), fileNames.byteSize());
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         const QByteArrayView name = fileNames.at(i);
         if (!matcher.matches(name))
@@ -85,10 +78,17 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
         else if (holdsLineBreak(name))
             ++entries.namesWithLineBreaks;
         else
-            entries.lines.append(name);
+            entries.names.append(name);
     }
-    entries.lines.squeeze();
+    entries.names.squeeze();
     return entries;
+}
+
+LineChain TransferEntries::lines() const
+{
+    LineChain chain(directoryLine);
+    chain.append(names);
+    return chain;
 }
 
 namespace {

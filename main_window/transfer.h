@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/line_list.h"
+#include "files/line_chain.h"
 
 #include <QString>
 
@@ -14,7 +14,10 @@ struct TransferSettings {
 // Entries that hold a line break cannot be written one per line, and are left
 // out of a transfer.
 struct TransferEntries {
-    LineList lines;
+    LineList directoryLine; // the directory's own line, or none
+    // The file names taken, in the order given. When every name is taken this
+    // is the list given itself, sharing its bytes rather than copying them.
+    LineList names;
     // File names left out because they hold a line break.
     qsizetype namesWithLineBreaks = 0;
     // The directory line was left out because the path holds a line break, and
@@ -22,6 +25,9 @@ struct TransferEntries {
     // those of the directory line above them.
     bool directoryLeftOut = false;
     qsizetype namesLeftOutWithDirectory = 0;
+
+    // The directory line, then the names.
+    LineChain lines() const;
 };
 
 // The directory's own line (unless left out), then its matching file names in

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/directory_tree_model.h"
+#include "platform/line_widths.h"
 
 #include <QHash>
 #include <QTimer>
 #include <QTreeView>
 
-#include <array>
+#include <optional>
 
 // The directory list: a tree of directories, expanded down to the directory it
 // is at. A click on a directory (or Space on the current one) is reported as
@@ -86,9 +87,8 @@ private:
     void updateColumnWidth();
     int widestRowBelow(const QModelIndex& parent);
     int widestChildText(const QModelIndex& parent);
-    int textWidth(const QString& name);
     int rowTextWidth(const QModelIndex& index);
-    int textMargins() const;
+    LineWidths& widths();
     void scrollSidewaysTo(const QModelIndex& index, int scrolledBefore);
     void probeVisibleRows();
 
@@ -115,5 +115,5 @@ private:
     bool revealWhenShown = true; // bring the current row into view once laid out
     bool widthOutdated = true;
     QHash<quint64, int> childTextWidths; // by the model's childrenVersion
-    std::array<int, 128> asciiAdvances{};
+    std::optional<LineWidths> rowWidths; // for the font in use
 };

@@ -1,7 +1,6 @@
 // DirectoryTree: the column as wide as its widest shown row, the current row
 // kept in view sideways, and expand marks checked for the rows painted.
 
-#include "files/name_codec.h"
 #include "platform/directory_tree.h"
 
 #include <QEvent>
@@ -16,11 +15,6 @@ namespace {
 
 // Room left after the widest text, so that rounding never cuts a glyph.
 constexpr int spareWidth = 4;
-
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 
 } // namespace
 
@@ -90,7 +84,7 @@ void DirectoryTree::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         childTextWidths.clear();
-        asciiAdvances.fill(0);
+        rowWidths.reset();
         markWidthOutdated();
     }
     QTreeView::changeEvent(event);
@@ -138,11 +132,12 @@ int DirectoryTree::widestChildText(const QModelIndex& parent)
     const quint64 version = directories.childrenVersion(parent);
     if (const auto known = childTextWidths.constFind(version); known != childTextWidths.cend())
         return *known;
-    int widest = 0;
+    QStringList names;
     const int rows = directories.rowCount(parent);
+    names.reserve(rows);
     for (int row = 0; row < rows; ++row)
-        widest = std::max(widest, textWidth(directories.childName(parent, row)));
-    widest += textMargins();
+        names.append(directories.childName(parent, row));
+    const int widest = widths().widest(names) + rowTextMargins(this);
     childTextWidths.insert(version, widest);
     return widest;
 }
@@ -152,30 +147,16 @@ int DirectoryTree::rowTextWidth(const QModelIndex& index)
     const QString name = index.parent().isValid()
                              ? directories.childName(index.parent(), index.row())
                              : index.data().toString();
-    return textWidth(name) + textMargins();
+    return widths().widest(QStringList{name}) + rowTextMargins(this);
 }
 
-int DirectoryTree::textMargins() const
+LineWidths& DirectoryTree::widths()
 {
-    // The margins the style's item views put on each side of a text.
-    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-}
-
-int DirectoryTree::textWidth(const QString& name)
-{
-    // A hundred thousand names are measured by adding up cached advances; only
-    // names beyond ASCII are laid out by the font.
-    if (!isAscii(name) || name.contains('\n') || name.contains('\r'))
-        return fontMetrics().horizontalAdvance(displayTextInRow(name));
-    if (asciiAdvances[0] == 0) {
-        const QFontMetrics metrics = fontMetrics();
-        for (int code = 0; code < 128; ++code)
-            asciiAdvances[code] = std::max(1, metrics.horizontalAdvance(QChar(code)));
-    }
-    int width = 0;
-    for (const QChar character : name)
-        width += asciiAdvances[character.unicode()];
-    return width;
+    // The lists' own measure, so that the tree's column ends where its widest
+    // name does, to the 1/64 pixel.
+    if (!rowWidths)
+        rowWidths.emplace(font());
+    return *rowWidths;
 }
 
 void DirectoryTree::paintEvent(QPaintEvent* event)

@@ -2,9 +2,30 @@
 
 #include "files/file_names.h"
 #include "platform/busy_work.h"
+#include "platform/line_widths.h"
 
 #include <QLabel>
 #include <QLocale>
+
+namespace {
+
+struct MeasuredNames {
+    FileResult<FileNames> names;
+    int widest = 0; // in the list's font, in pixels
+};
+
+// Runs on a worker: the names are measured where they are read, so that the
+// window's thread does nothing for each name.
+MeasuredNames readAndMeasure(const QString& directory, const QFont& font,
+                             std::atomic<qsizetype>* namesRead)
+{
+    MeasuredNames read{readFileNames(directory, namesRead)};
+    if (read.names.ok())
+        read.widest = LineWidths(font).widest(read.names.value().names);
+    return read;
+}
+
+} // namespace
 
 FileListBox::FileListBox(QWidget* parent)
     : ListBox(parent)
@@ -17,12 +38,12 @@ FileListBox::Shown FileListBox::setPath(const QString& directory)
     const std::optional<FileStamp> kept =
         directory == shownDirectory ? listingStamp : std::optional<FileStamp>();
     auto namesRead = std::make_shared<std::atomic<qsizetype>>(0);
-    using Read = std::optional<FileResult<FileNames>>; // nothing: the listing kept is current
+    using Read = std::optional<MeasuredNames>; // nothing: the listing kept is current
     busy::Waited<Read> read = busy::await<Read>(
-        [directory, kept, namesRead]() -> Read {
+        [directory, kept, namesRead, font = fontForWorker(font())]() -> Read {
             if (kept && fileStamp(directory) == *kept)
                 return std::nullopt;
-            return readFileNames(directory, namesRead.get());
+            return readAndMeasure(directory, font, namesRead.get());
         },
         [this, namesRead] { showProgress(namesRead->load(std::memory_order_relaxed)); });
     if (progress)
@@ -31,15 +52,22 @@ FileListBox::Shown FileListBox::setPath(const QString& directory)
         return {};
     shownDirectory = directory;
     listingStamp.reset();
-    if (!read.answered() || !(*read.result)->ok()) {
-        replaceAll({});
-        return {read.ending, read.answered() ? (*read.result)->failure() : FileOutcome()};
+    if (!read.answered() || !(*read.result)->names.ok()) {
+        showListing({}, 0);
+        return {read.ending, read.answered() ? (*read.result)->names.failure() : FileOutcome()};
     }
-    FileNames files = std::move(**read.result).value();
+    const FileNames& files = (*read.result)->names.value();
     if (files.stampIsReliable)
         listingStamp = files.stamp;
-    replaceAll(std::move(files.names));
+    showListing(files.names, (*read.result)->widest);
     return {};
+}
+
+void FileListBox::showListing(const LineList& names, int widest)
+{
+    listing = names;
+    listingWidth = widest;
+    replaceAll(names, widest);
 }
 
 void FileListBox::showProgress(qsizetype namesRead)

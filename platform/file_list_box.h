@@ -29,11 +29,19 @@ public:
     // read, or the wait for it is left, the list is left empty.
     Shown setPath(const QString& directory);
     QString path() const { return shownDirectory; }
+    // The names shown, as a copy that shares their bytes: it stays as it is
+    // whatever the list shows later, and may be read on another thread.
+    const LineList& names() const { return listing; }
+    // The width of the widest name in this list's font, in pixels.
+    int namesWidth() const { return listingWidth; }
 
 private:
+    void showListing(const LineList& names, int widest);
     void showProgress(qsizetype namesRead);
 
     QString shownDirectory;
+    LineList listing;
+    int listingWidth = 0;
     // The directory as it was when the listing shown was read; nothing when
     // the listing may not be current.
     std::optional<FileStamp> listingStamp;

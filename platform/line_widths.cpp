@@ -3,38 +3,148 @@
 #include "files/name_codec.h"
 #include "platform/lines_model.h"
 
-#include <cmath>
+#include <QStyle>
+#include <QWidget>
 
-LineWidths::LineWidths(const QFont& font)
-    : metrics(font)
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// How many of the rows estimated widest are laid out by the font.
+constexpr size_t laidOutRows = 16;
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+struct Candidate {
+    qint64 estimate = 0;
+    qsizetype row = 0;
+
+    bool operator>(const Candidate& other) const { return estimate > other.estimate; }
+};
+
+} // namespace
+
+QFont fontForWorker(const QFont& font)
 {
-    for (int c = 0; c < 128; ++c)
-        advances[c] = qRound(metrics.horizontalAdvance(QChar(c)) * unitsPerPixel);
-    const LineBreakSymbols symbols = lineBreakSymbols();
-    advances['\n'] = qRound(metrics.horizontalAdvance(symbols.lineFeed) * unitsPerPixel);
-    advances['\r'] = qRound(metrics.horizontalAdvance(symbols.carriageReturn) * unitsPerPixel);
+    QFont own = font;
+    own.setKerning(!font.kerning()); // each change gives the copy data of its own
+    own.setKerning(font.kerning());
+    return own;
 }
 
-qreal LineWidths::width(QByteArrayView line) const
+LineWidths::LineWidths(const QFont& font)
+    : font(font)
+    , metrics(this->font)
+{
+    const auto units = [this](QChar c) {
+        return static_cast<qint32>(std::ceil(metrics.horizontalAdvance(c) * unitsPerPixel));
+    };
+    for (int c = 0; c < 128; ++c)
+        asciiAdvances[c] = units(QChar(c));
+    const LineBreakSymbols symbols = lineBreakSymbols();
+    asciiAdvances['\n'] = units(symbols.lineFeed);
+    asciiAdvances['\r'] = units(symbols.carriageReturn);
+}
+
+qint64 LineWidths::estimate(QByteArrayView line)
 {
     if (line.size() > longestShownEntry)
-        return metrics.horizontalAdvance(shownEntry(line));
+        return estimateCharacters(shownEntry(line));
     qint64 sum = 0;
     unsigned char seen = 0;
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
         seen |= byte;
-        sum += advances[byte & 0x7f];
+        sum += asciiAdvances[byte & 0x7f];
     }
-    if (seen >= 0x80)
-        return metrics.horizontalAdvance(shownEntry(line));
-    return static_cast<qreal>(sum) / unitsPerPixel;
+    return seen < 0x80 ? sum : estimateCharacters(decodeBytes(line));
 }
 
-int LineWidths::widest(const LineList& lines) const
+qint64 LineWidths::estimate(QStringView name)
 {
-    qreal widest = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        widest = std::max(widest, width(lines.at(i)));
-    return static_cast<int>(std::ceil(widest));
+    return estimateCharacters(name);
+}
+
+qint64 LineWidths::estimateCharacters(QStringView text)
+{
+    // As displayTextInRow shows it: an undecodable byte (a lone surrogate) as
+    // U+FFFD, a line break as its symbol (in the ASCII table).
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            sum += asciiAdvances[unit];
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            sum += advanceOf(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            ++i;
+        } else {
+            sum += advanceOf(QChar::isSurrogate(unit) ? replacementCharacter : unit);
+        }
+    }
+    return sum;
+}
+
+qint64 LineWidths::advanceOf(char32_t character)
+{
+    if (const auto known = otherAdvances.constFind(character); known != otherAdvances.cend())
+        return *known;
+    const qreal pixels = metrics.horizontalAdvance(QString::fromUcs4(&character, 1));
+    const auto units = static_cast<qint32>(std::ceil(pixels * unitsPerPixel));
+    otherAdvances.insert(character, units);
+    return units;
+}
+
+qint64 LineWidths::laidOutWidth(const QString& shown) const
+{
+    return static_cast<qint64>(std::ceil(metrics.horizontalAdvance(shown) * unitsPerPixel));
+}
+
+int LineWidths::widest(qsizetype count, const std::function<qint64(qsizetype)>& estimateOf,
+                       const std::function<QString(qsizetype)>& shownTextOf)
+{
+    // The rows estimated widest, kept as a heap with the narrowest on top, and
+    // the widest estimate of all other rows.
+    std::vector<Candidate> candidates;
+    qint64 widestOther = 0;
+    for (qsizetype row = 0; row < count; ++row) {
+        const Candidate next{estimateOf(row), row};
+        if (candidates.size() == laidOutRows && !(next > candidates.front())) {
+            widestOther = std::max(widestOther, next.estimate);
+            continue;
+        }
+        if (candidates.size() == laidOutRows) {
+            widestOther = std::max(widestOther, candidates.front().estimate);
+            std::pop_heap(candidates.begin(), candidates.end(), std::greater<>());
+            candidates.pop_back();
+        }
+        candidates.push_back(next);
+        std::push_heap(candidates.begin(), candidates.end(), std::greater<>());
+    }
+    qint64 widest = widestOther;
+    for (const Candidate& candidate : candidates)
+        widest = std::max(widest, laidOutWidth(shownTextOf(candidate.row)));
+    return static_cast<int>((widest + unitsPerPixel - 1) / unitsPerPixel);
+}
+
+int LineWidths::widest(const LineList& lines)
+{
+    return widest(
+        lines.size(), [&](qsizetype row) { return estimate(lines.at(row)); },
+        [&](qsizetype row) { return shownEntry(lines.at(row)); });
+}
+
+int LineWidths::widest(const QStringList& names)
+{
+    return widest(
+        names.size(), [&](qsizetype row) { return estimate(QStringView(names[row])); },
+        [&](qsizetype row) { return displayTextInRow(names[row]); });
+}
+
+int rowTextMargins(const QWidget* view)
+{
+    // As the style's item views put them on each side of a text.
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
 }

@@ -4,25 +4,62 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <array>
+#include <functional>
 
-// How wide lines are when shown in a font, fast enough for a million lines:
-// ASCII text by a table of its characters' advances, other text through the
-// font's own measuring.
+class QWidget;
+
+// How wide rows of text are when shown in a font: the one measure of the
+// directory tree, the lists and the help viewer, so that no row ends past its
+// column. Widths are whole 1/64 pixels, rounded up to whole pixels at the end.
+//
+// Measuring a million rows exactly would mean laying each one out, which takes
+// seconds once some hold letters beyond ASCII. Instead every row is estimated
+// by adding up its characters' advances (ASCII from a table, other characters
+// measured once each), and only the rows that could be the widest are laid out
+// by the font. Laying text out hardly ever makes it wider than its characters'
+// advances (kerning and joined letters make it narrower), so a row left at its
+// estimate is never cut off.
+//
+// A LineWidths may be made and used on a worker thread, from a font made for
+// it by fontForWorker().
 class LineWidths {
 public:
     explicit LineWidths(const QFont& font);
 
-    qreal width(QByteArrayView line) const;
-    // The widest of lines, in pixels, rounded up.
-    int widest(const LineList& lines) const;
+    // The widest of the rows, in pixels, rounded up.
+    int widest(const LineList& lines);
+    int widest(const QStringList& names);
+    // The same for count rows of any kind: estimateOf(i) estimates row i (see
+    // estimate()) and shownTextOf(i) gives the text it shows.
+    int widest(qsizetype count, const std::function<qint64(qsizetype)>& estimateOf,
+               const std::function<QString(qsizetype)>& shownTextOf);
+
+    // Estimates in 1/64 pixels: a line as a list row shows it (see shownEntry),
+    // or a name as the tree shows it (see displayTextInRow).
+    qint64 estimate(QByteArrayView line);
+    qint64 estimate(QStringView name);
 
 private:
-    // Advances in 1/64 of a pixel: whole numbers add up without a chain of
-    // floating-point additions, which would take most of the time.
     static constexpr int unitsPerPixel = 64;
 
+    qint64 estimateCharacters(QStringView text);
+    qint64 advanceOf(char32_t character);
+    qint64 laidOutWidth(const QString& shown) const;
+
+    QFont font;
     QFontMetricsF metrics;
-    std::array<qint32, 128> advances{};
+    std::array<qint32, 128> asciiAdvances{};
+    QHash<char32_t, qint32> otherAdvances;
 };
+
+// A copy of a font to measure with on another thread: one that shares no data
+// with the font it is copied from, since a font's data keeps the engines of the
+// thread that used it last, and the window's thread goes on using its fonts.
+// Made on the window's thread.
+QFont fontForWorker(const QFont& font);
+
+// The room an item view leaves on both sides of a row's text together.
+int rowTextMargins(const QWidget* view);

@@ -20,7 +20,6 @@ int LinesModel::rowCount(const QModelIndex& parent) const
 
 QModelIndex LinesModel::index(int row, int column, const QModelIndex& parent) const
 {
-    // Without asking rowCount() and columnCount() again for each row.
     if (row < 0 || row >= entries.size() || column != 0 || parent.isValid())
         return {};
     return createIndex(row, 0);
@@ -35,7 +34,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void LinesModel::append(const LineList& batch)
+void LinesModel::append(const LineChain& batch)
 {
     if (batch.isEmpty())
         return;
@@ -45,23 +44,10 @@ void LinesModel::append(const LineList& batch)
     endInsertRows();
 }
 
-void LinesModel::append(LineList&& batch)
-{
-    if (!entries.isEmpty()) {
-        append(std::as_const(batch));
-        return;
-    }
-    if (batch.isEmpty())
-        return;
-    beginInsertRows({}, 0, static_cast<int>(batch.size()) - 1);
-    entries = std::move(batch);
-    endInsertRows();
-}
-
-void LinesModel::replaceAll(LineList replacement)
+void LinesModel::replaceAll(const LineChain& replacement)
 {
     beginResetModel();
-    entries = std::move(replacement);
+    entries = replacement;
     endResetModel();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/lines_model.h"
-
-#include <QListView>
+#include "platform/row_list_view.h"
 
 // An unsorted, single-selection list of text entries. It scrolls sideways to
 // the end of its widest entry, and an entry's full text is its tooltip.
-class ListBox : public QListView {
+class ListBox : public RowListView {
     Q_OBJECT
 
 public:
@@ -18,13 +17,16 @@ public:
     explicit ListBox(ScrollRange range, QWidget* parent = nullptr);
 
     void addItem(const QString& entry);
+    // Appends entries, measuring them here.
     void addItems(const LineList& entries);
-    void addItems(LineList&& entries);
+    // Appends entries measured already: widest is the width of the widest one
+    // in this list's font, in pixels (see LineWidths).
+    void addItems(const LineChain& entries, int widest);
     void clear();
     // The entry at index, or "" at or past the end.
     QString list(qsizetype index) const;
     qsizetype listCount() const;
-    const LineList& entries() const { return lines.lines(); }
+    const LineChain& entries() const { return lines.lines(); }
 
     // Scrolls so that the entry at index is the first one visible.
     void setTopIndex(qsizetype index);
@@ -32,13 +34,12 @@ public:
     void refresh();
 
 protected:
-    void replaceAll(LineList entries);
+    void replaceAll(const LineList& entries, int widest);
     void focusInEvent(QFocusEvent* event) override;
     void updateGeometries() override;
 
 private:
-    void widen(const LineList& entries);
-    void releaseLayout();
+    void widen(int widest);
 
     LinesModel lines;
     ScrollRange range;

@@ -65,6 +65,19 @@ private slots:
             << QStringList{"été", "Été", "ete", "f"} << QStringList{"ete", "f", "Été", "été"};
         QTest::newRow("prefix first")
             << QStringList{"ab", "a", "A.txt"} << QStringList{"a", "A.txt", "ab"};
+        // Keys that end where the sort's steps of eight bytes do, and a long
+        // beginning that every name shares.
+        QTest::newRow("ends at eight and sixteen bytes")
+            << QStringList{"abcdefghIJKLMNOP", "ABCDEFGH", "abcdefghijklmnopq", "abcdefgh"}
+            << QStringList{"ABCDEFGH", "abcdefgh", "abcdefghIJKLMNOP", "abcdefghijklmnopq"};
+        const QString shared = "The Beatles - Abbey Road (Super Deluxe Edition) - 2019 - ";
+        QTest::newRow("long shared beginning")
+            << QStringList{shared + "b", shared + "A", shared + "a", shared}
+            << QStringList{shared, shared + "A", shared + "a", shared + "b"};
+        // Letters beyond ASCII that fold to ASCII: the Kelvin sign and the long s.
+        QTest::newRow("folds to ASCII")
+            << QStringList{"s", QString(QChar(0x17F)), "S", QString(QChar(0x212A)), "k"}
+            << QStringList{"k", QString(QChar(0x212A)), "S", "s", QString(QChar(0x17F))};
     }
 
     void sortForDisplay_ignoresCaseAndBreaksTiesExactly()
@@ -90,7 +103,9 @@ private slots:
                                  QString(QChar(0xDCE9)),
                                  "ß",
                                  "SS",
-                                 "\xe2\x82\xac"};
+                                 "\xe2\x82\xac",
+                                 "Pink Floyd - The Dark Side of the Moon (2011 Remaster) - ",
+                                 QString(QChar(0x212A))};
         QRandomGenerator random(20261213);
         QStringList names;
         for (int i = 0; i < 3000; ++i) {

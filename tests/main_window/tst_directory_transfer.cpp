@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
+#include "platform/line_widths.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
@@ -299,6 +300,44 @@ private slots:
         QCOMPARE(lines.size(), 40001);
         QCOMPARE(lines, QStringList{many()} + names);
         QCOMPARE(control<ListBox>("lstAllFiles")->topIndex(), 40000);
+        // The list keeps them once File1 shows another directory.
+        clickDirectory(docs);
+        QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(),
+                 lines + QStringList{docs} + control<FileListBox>("File1")->entries().toStrings());
+    }
+
+    // Both lists scroll sideways to the end of their widest name, the All
+    // Files List measuring what File1 measured already where it takes every name.
+    void transfer_rowsAreAsWideAsTheirWidestName_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("every name") << "";
+        QTest::newRow("by extension") << "txt";
+    }
+
+    void transfer_rowsAreAsWideAsTheirWidestName()
+    {
+        QFETCH(QString, extension);
+        const QString folder = start + "/wide";
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString& name :
+             {QString("1.").repeated(60) + "txt",
+              QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac").repeated(9) + "txt",
+              QString("W").repeated(45)})
+            writeFile(folder + '/' + name, "");
+        window->activate(); // the tree shows the new directory
+        control<QLineEdit>("txtExt")->setText(extension);
+        clickDirectory(folder);
+        for (const char* name : {"File1", "lstAllFiles"}) {
+            auto* list = control<ListBox>(name);
+            const QFontMetricsF metrics(list->font());
+            for (int row = 0; row < list->listCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                const qreal text = metrics.horizontalAdvance(index.data().toString());
+                QVERIFY2(text + rowTextMargins(list) <= list->visualRect(index).width(),
+                         qPrintable(QString(name) + ": " + list->list(row) + " is cut off"));
+            }
+        }
     }
 
     void clicksAndCommandsDuringALongTransfer_areHandledAfterIt_inOrder()

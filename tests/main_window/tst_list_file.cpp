@@ -1,4 +1,4 @@
-#include "files/line_list.h"
+#include "files/line_chain.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
@@ -9,9 +9,9 @@
 
 namespace {
 
-LineList lines(const QStringList& entries)
+LineChain lines(const QStringList& entries)
 {
-    return LineList::fromStrings(entries);
+    return LineChain(LineList::fromStrings(entries));
 }
 
 } // namespace

@@ -61,8 +61,21 @@ private slots:
         QFETCH(QStringList, expected);
         const TransferEntries entries = chooseTransferEntries("/d", LineList::fromStrings(files),
                                                               {includeDirectory, extension});
-        QCOMPARE(entries.lines.toStrings(), expected);
+        QCOMPARE(entries.lines().toStrings(), expected);
         QCOMPARE(leftOutMessage("/d", entries), QString());
+    }
+
+    // Every name taken: the listing itself, held once, and a later change to
+    // the listing leaves what was taken as it was.
+    void chooseTransferEntries_everyName_sharesTheListing()
+    {
+        LineList files = LineList::fromStrings({"b", "a"});
+        const TransferEntries all = chooseTransferEntries("/d", files, {true, ""});
+        QVERIFY(all.names.sharesBytesWith(files));
+        const TransferEntries some = chooseTransferEntries("/d", files, {true, "a"});
+        QVERIFY(!some.names.sharesBytesWith(files));
+        files.append(QByteArrayView("c"));
+        QCOMPARE(all.lines().toStrings(), (QStringList{"/d", "b", "a"}));
     }
 
     void chooseTransferEntries_leavesOutNamesWithLineBreaks_data()
@@ -80,7 +93,7 @@ private slots:
         const TransferEntries entries = chooseTransferEntries(
             "/d", LineList::fromStrings({"a.txt", "new\nline.txt", "cr\r.txt", "b.doc"}),
             {true, extension});
-        QCOMPARE(entries.lines.toStrings(), expected);
+        QCOMPARE(entries.lines().toStrings(), expected);
         QCOMPARE(entries.namesWithLineBreaks, 2);
         QCOMPARE(leftOutMessage("/d", entries),
                  QString("2 file names were left out of the All Files List because they hold a "
@@ -113,7 +126,7 @@ private slots:
         const LineList files = LineList::fromStrings({"a.txt", "b.txt", "c.doc", "x\n.txt"});
         const TransferEntries entries =
             chooseTransferEntries("/odd\ndir", files, {includeDirectory, "txt"});
-        QCOMPARE(entries.lines.toStrings(), expected);
+        QCOMPARE(entries.lines().toStrings(), expected);
         QCOMPARE(leftOutMessage("/odd\ndir", entries), message);
     }
 };

@@ -3,6 +3,7 @@
 #include "files/open_directory.h"
 #include "files/subdirectories.h"
 #include "platform/directory_tree.h"
+#include "platform/fonts.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/windows.h"
 
@@ -43,6 +44,11 @@ private slots:
     {
         const QString deep = makeCloneAt(QDir(root->path()).filePath(twelveLevels()));
         QVERIFY(QDir().mkdir(deep + "/a line\nbreak"));
+        // Narrow characters, each a fraction of a pixel narrower than a whole
+        // pixel: measured by whole pixels, such a name ends far past its column.
+        QVERIFY(QDir().mkdir(deep + "/10.0.0.1,10.0.0.2,10.0.0.3,10.0.0.4,10.0.0.5,10.0.0.6,"
+                                    "10.0.0.7,10.0.0.8,10.0.0."));
+        QVERIFY(QDir().mkdir(deep + '/' + QString("1.").repeated(39) + '1'));
         const auto started = startTree(deep);
         DirectoryTree& tree = *started;
         QCOMPARE(tree.path(), deep);
@@ -53,8 +59,9 @@ private slots:
         checkCurrentRowInView(tree);
         for (QModelIndex row = tree.indexAt(QPoint(0, 0)); row.isValid();
              row = tree.indexBelow(row)) {
-            const int nameEnd = tree.visualRect(row).left() + tree.horizontalScrollBar()->value() +
-                                tree.fontMetrics().horizontalAdvance(row.data().toString());
+            const qreal nameEnd =
+                tree.visualRect(row).left() + tree.horizontalScrollBar()->value() +
+                QFontMetricsF(tree.font()).horizontalAdvance(row.data().toString());
             QVERIFY2(nameEnd <= tree.header()->sectionSize(0),
                      qPrintable(row.data().toString() + " is cut off"));
         }
@@ -359,6 +366,7 @@ private:
         if (!QDir::setCurrent(start))
             qFatal("cannot start in %s", qPrintable(start));
         auto tree = std::make_unique<DirectoryTree>();
+        tree->setFont(designFont()); // as in the main window
         tree->resize(233, 291);
         tree->show();
         if (!QTest::qWaitForWindowExposed(tree.get()))

@@ -1,4 +1,5 @@
 #include "platform/fonts.h"
+#include "platform/line_widths.h"
 #include "platform/list_box.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
 class ListBoxTest : public QObject {
     Q_OBJECT
@@ -91,6 +93,95 @@ private slots:
         box.addItem("short");
         QApplication::processEvents();
         QCOMPARE(box.horizontalScrollBar()->maximum(), 0);
+    }
+
+    // Rows are placed by their number alone: far down a long list, the view,
+    // the mouse and the keys find the same rows.
+    void rows_farDownALongList_areWhereTheirNumberPutsThem()
+    {
+        constexpr int count = 200000;
+        ListBox box(ListBox::ScrollRange::ToLastEntry);
+        box.resize(200, 150);
+        LineList entries;
+        for (int i = 0; i < count; ++i)
+            entries.append(QByteArrayView(QByteArray("entry ") + QByteArray::number(i)));
+        box.addItems(entries);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setTopIndex(150000);
+        const QModelIndex first = box.indexAt(QPoint(2, 2));
+        QCOMPARE(first.data().toString(), QString("entry 150000"));
+        const QRect firstRect = box.visualRect(first);
+        QCOMPARE(firstRect.top(), 0);
+        const QModelIndex third = box.model()->index(150002, 0);
+        QCOMPARE(box.visualRect(third).top(), 2 * firstRect.height());
+        QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.visualRect(third).center());
+        QCOMPARE(box.currentIndex().row(), 150002);
+        QVERIFY(box.selectionModel()->isSelected(third));
+        QTest::keyClick(&box, Qt::Key_Down);
+        QCOMPARE(box.currentIndex().row(), 150003);
+        QTest::keyClick(&box, Qt::Key_End);
+        QCOMPARE(box.currentIndex().row(), count - 1);
+        QVERIFY(box.viewport()->rect().contains(box.visualRect(box.currentIndex())));
+        QTest::keyClick(&box, Qt::Key_PageUp);
+        QCOMPARE(box.currentIndex().row(),
+                 count - 1 - box.viewport()->height() / firstRect.height());
+        QTest::keyClick(&box, Qt::Key_Home);
+        QCOMPARE(box.topIndex(), 0);
+        QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 0);
+    }
+
+    // No row ends past its column: the list is as wide as the widest entry
+    // laid out by the font, whatever its characters.
+    void rows_areAsWideAsTheirWidestEntry_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("exactly"); // few rows: each is laid out by the font
+        const QString narrow = QString("1.").repeated(39) + '1';
+        QTest::newRow("digits and full stops") << QStringList{"a", narrow, "b"} << true;
+        QTest::newRow("letters that kern")
+            << QStringList{"AVAVAVAVAVAV To Ty", "AAAAAAAAA"} << true;
+        const QStringList beyondAscii{
+            QString::fromUtf8("M\xc3\xbcller Caf\xc3\xa9 na\xc3\xafve"),
+            QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac\xe3\x82\xbf\xe3\x83\xaf\xe3\x83\xbc"),
+            QString::fromUtf8("\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9"),
+            QString::fromUtf8("e\xcc\x81"
+                              "e\xcc\x81"
+                              "e\xcc\x81 combining"),
+            QString::fromUtf8("\xf0\x9f\x8e\xb5 music"),
+            QString("caf") + QChar(0xDCE9) + "\n\r.txt"};
+        QTest::newRow("beyond ASCII") << beyondAscii << true;
+        QStringList many;
+        for (int i = 0; i < 3000; ++i)
+            many.append(beyondAscii[i % beyondAscii.size()].repeated(1 + i % 7) +
+                        QString::number(i) + (i % 5 == 0 ? "WWW" : "..."));
+        QTest::newRow("thousands, mixed") << many << false;
+    }
+
+    void rows_areAsWideAsTheirWidestEntry()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, exactly);
+        ListBox box;
+        box.setFont(designFont());
+        box.resize(60, 150); // narrower than every widest entry
+        box.addItems(LineList::fromStrings(entries));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QFontMetricsF metrics(box.font());
+        const int margins = rowTextMargins(&box);
+        qreal widest = 0;
+        for (int row = 0; row < entries.size(); ++row) {
+            const QModelIndex index = box.model()->index(row, 0);
+            const qreal text = metrics.horizontalAdvance(index.data().toString());
+            widest = std::max(widest, text);
+            QVERIFY2(text + margins <= box.visualRect(index).width(),
+                     qPrintable(entries[row] + " is cut off"));
+        }
+        const int rowWidth = box.horizontalScrollBar()->maximum() + box.viewport()->width();
+        QVERIFY(rowWidth >= widest + margins);
+        if (exactly)
+            QCOMPARE(rowWidth, qCeil(widest) + margins);
     }
 
     void keyboard_startsAtTheFirstEntryInView()

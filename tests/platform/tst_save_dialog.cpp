@@ -1,4 +1,4 @@
-#include "files/line_list.h"
+#include "files/line_chain.h"
 #include "files/name_codec.h"
 #include "main_window/list_file.h"
 #include "platform/save_dialog.h"
@@ -107,7 +107,7 @@ private slots:
                 closeLater(shownDialog, !choice.isEmpty());
                 return true;
             });
-            const LineList entries = LineList::fromStrings({"/somewhere", "a.txt"});
+            const LineChain entries(LineList::fromStrings({"/somewhere", "a.txt"}));
             for (int save = 0; save < 3; ++save)
                 saveAllFilesList(entries, dialog, messages);
             const QStringList expected{working, saved, saved};

@@ -1,0 +1,112 @@
+#include "bench/bench_clicks.h"
+
+#include "bench/bench_tools.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr double clickGoal = 1.3; // times the floor
+constexpr double repaintGoalSeconds = 0.1;
+
+ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension)
+{
+    const FolderContents& contents = folder.contents;
+    const int taken = extension.isEmpty() ? contents.files : contents.filesEndingInTxt;
+    return {contents.files, 1 + taken};
+}
+
+// Points File1 elsewhere, so that the next click reads its folder again, and
+// leaves the All Files List empty.
+void startAfresh(BenchWindow& window, const FolderSet& folders)
+{
+    window.clear();
+    window.click(folders.small.path, "", countsAfterClick(folders.small, ""));
+    window.clear();
+}
+
+struct ClickRun {
+    double click = 0;
+    double floor = 0;
+    ClickOutcome outcome;
+};
+
+ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolder& folder,
+                 const QString& extension, Cache cache, bool floorFirst, const QString& floor)
+{
+    ClickRun run;
+    const auto runFloor = [&] {
+        if (cache == Cache::Cold)
+            dropCaches();
+        run.floor = processSeconds(floor, {folder.path});
+    };
+    if (floorFirst)
+        runFloor();
+    startAfresh(window, folders);
+    run.outcome = window.click(folder.path, extension, countsAfterClick(folder, extension), cache);
+    run.click = run.outcome.seconds;
+    if (!floorFirst)
+        runFloor();
+    return run;
+}
+
+} // namespace
+
+Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
+                              const BenchFolder& folder, const QString& extension, Cache cache,
+                              int runs, const QString& floor)
+{
+    if (cache == Cache::Warm)
+        runOnce(window, folders, folder, extension, cache, true, floor);
+    std::vector<double> clicks, floors, ratios;
+    for (auto* samples : {&clicks, &floors, &ratios})
+        samples->reserve(static_cast<size_t>(runs));
+    Liveliness alive;
+    for (int i = 0; i < runs; ++i) {
+        const ClickRun run = runOnce(window, folders, folder, extension, cache, i % 2 == 0, floor);
+        clicks.push_back(run.click);
+        floors.push_back(run.floor);
+        ratios.push_back(run.click / run.floor);
+        alive.longestUnresponsiveSeconds =
+            std::max(alive.longestUnresponsiveSeconds, run.outcome.longestUnresponsiveSeconds);
+        alive.busyCursorShown = alive.busyCursorShown && run.outcome.busyCursorShown;
+    }
+    const Spread ratio = spreadOf(ratios);
+    reportFigure(QString("click, %1 names, %2, \"%3\", %4")
+                     .arg(nameSetLabel(folders.names))
+                     .arg(folder.contents.files)
+                     .arg(extension, cache == Cache::Warm ? "warm" : "cold"),
+                 secondsText(spreadOf(clicks)), "floor " + secondsText(spreadOf(floors)),
+                 QString::asprintf("<= %.2f x", clickGoal), ratio.median <= clickGoal);
+    reportDetail(ratioText(ratio));
+    return alive;
+}
+
+void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int runs,
+                   const QString& floor)
+{
+    for (const BenchFolder& folder : folders.large) {
+        Liveliness alive;
+        for (const Cache cache : {Cache::Warm, Cache::Cold}) {
+            if (cache == Cache::Cold && !cold)
+                continue;
+            for (const char* extension : {"", "txt"}) {
+                const Liveliness figure =
+                    measureClickFigure(window, folders, folder, extension, cache, runs, floor);
+                alive.longestUnresponsiveSeconds =
+                    std::max(alive.longestUnresponsiveSeconds, figure.longestUnresponsiveSeconds);
+                alive.busyCursorShown = alive.busyCursorShown && figure.busyCursorShown;
+            }
+        }
+        reportFigure(QString("longest unable to repaint, %1 names, %2")
+                         .arg(nameSetLabel(folders.names))
+                         .arg(folder.contents.files),
+                     secondsText(alive.longestUnresponsiveSeconds), "",
+                     QString::asprintf("<= %.3f s", repaintGoalSeconds),
+                     alive.longestUnresponsiveSeconds <= repaintGoalSeconds);
+        if (&folder == &folders.large.constLast())
+            reportFigure("busy pointer shown during every click on it",
+                         alive.busyCursorShown ? "yes" : "no", "", "yes", alive.busyCursorShown);
+    }
+}

@@ -1,0 +1,214 @@
+#include "files/display_order.h"
+
+#include "files/name_codec.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr quint64 eachByte = 0x0101010101010101ULL;
+constexpr qsizetype chunkBytes = 8;
+// A key's bytes left from an offset, counted up to one more than a chunk:
+// chunkBytes + 1 means that the key goes on past the chunk.
+constexpr quint32 goesOn = chunkBytes + 1;
+
+// A to Z lowered in eight ASCII bytes at once: a byte gets 0x20 added where it
+// is at least 'A' and at most 'Z'. No byte carries into the next, since each
+// is below 0x80.
+quint64 loweredAscii(quint64 word)
+{
+    const quint64 fromA = word + eachByte * (0x80 - 'A');
+    const quint64 pastZ = word + eachByte * (0x80 - 'Z' - 1);
+    const quint64 upper = fromA & ~pastZ & (eachByte * 0x80);
+    return word | (upper >> 2);
+}
+
+// Up to eight bytes of a key from offset, first byte highest, so that the
+// numbers order as the bytes do; missing bytes count as 0.
+quint64 chunkOf(QByteArrayView key, qsizetype offset)
+{
+    unsigned char bytes[chunkBytes] = {};
+    const qsizetype count = std::clamp<qsizetype>(key.size() - offset, 0, chunkBytes);
+    if (count > 0)
+        std::memcpy(bytes, key.data() + offset, static_cast<size_t>(count));
+    return qFromBigEndian<quint64>(bytes);
+}
+
+struct SortEntry;
+
+// The names, and the keys they are ordered by.
+class SortKeys {
+public:
+    explicit SortKeys(const LineList& names)
+        : list(names)
+    {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!isAscii(list.at(i)))
+                addFolded(i, decodeBytes(list.at(i)).toCaseFolded().toUtf8());
+        }
+    }
+
+    // The same names and keys in the order of entries; each entry's index
+    // becomes its place.
+    SortKeys inOrderOf(std::vector<SortEntry>& entries) const;
+
+    const LineList& names() const { return list; }
+
+    bool isFolded(quint32 index) const { return !foldedAt.empty() && foldedAt[index] >= 0; }
+
+    QByteArrayView key(quint32 index) const
+    {
+        return isFolded(index) ? folded.at(foldedAt[index]) : list.at(index);
+    }
+
+    quint64 chunk(quint32 index, qsizetype offset) const
+    {
+        const quint64 bytes = chunkOf(key(index), offset);
+        return isFolded(index) ? bytes : loweredAscii(bytes);
+    }
+
+    // How many key bytes from offset the keys of a and b have in common, up to
+    // most.
+    qsizetype commonLength(quint32 a, quint32 b, qsizetype offset, qsizetype most) const
+    {
+        most = std::min({most, key(a).size() - offset, key(b).size() - offset});
+        for (qsizetype n = 0; n < most; n += chunkBytes) {
+            const quint64 differ = chunk(a, offset + n) ^ chunk(b, offset + n);
+            if (differ != 0)
+                return std::min<qsizetype>(most, n + std::countl_zero(differ) / 8);
+        }
+        return std::max<qsizetype>(most, 0);
+    }
+
+    // Names whose keys are equal: by their characters' codes, as text compares.
+    bool exactlyBefore(quint32 a, quint32 b) const
+    {
+        if (!isFolded(a) && !isFolded(b))
+            return list.at(a).compare(list.at(b)) < 0;
+        return decodeBytes(list.at(a)) < decodeBytes(list.at(b));
+    }
+
+private:
+    SortKeys() = default;
+
+    void addFolded(qsizetype index, QByteArrayView key)
+    {
+        if (foldedAt.empty())
+            foldedAt.assign(static_cast<size_t>(list.size()), -1);
+        foldedAt[static_cast<size_t>(index)] = static_cast<qint32>(folded.size());
+        folded.append(key);
+    }
+
+    LineList list;
+    LineList folded;              // the keys of names beyond ASCII
+    std::vector<qint32> foldedAt; // each name's key in folded, or -1; empty for ASCII only
+};
+
+struct SortEntry {
+    quint64 chunk = 0;
+    quint32 index = 0;
+    quint32 left = 0; // key bytes left from the chunk's offset, at most goesOn
+
+    bool operator<(const SortEntry& other) const
+    {
+        return chunk != other.chunk ? chunk < other.chunk : left < other.left;
+    }
+    bool sameChunk(const SortEntry& other) const
+    {
+        return chunk == other.chunk && left == other.left;
+    }
+};
+
+SortKeys SortKeys::inOrderOf(std::vector<SortEntry>& entries) const
+{
+    SortKeys ordered;
+    ordered.list.reserve(list.size(), list.byteSize());
+    if (!foldedAt.empty())
+        ordered.foldedAt.assign(entries.size(), -1);
+    for (size_t place = 0; place < entries.size(); ++place) {
+        const quint32 index = entries[place].index;
+        ordered.list.append(list.at(index));
+        if (isFolded(index))
+            ordered.addFolded(static_cast<qsizetype>(place), key(index));
+        entries[place].index = static_cast<quint32>(place);
+    }
+    return ordered;
+}
+
+struct Range {
+    size_t first = 0;
+    size_t last = 0;
+    qsizetype offset = 0;
+};
+
+// Sorts the range by the keys' chunk at its offset. Runs of entries that tie
+// and whose keys go on are left in pending for the next chunk; runs of equal
+// keys are put in exact order.
+void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKeys& keys,
+               std::vector<Range>& pending)
+{
+    const auto first = entries.begin() + static_cast<qsizetype>(range.first);
+    const auto last = entries.begin() + static_cast<qsizetype>(range.last);
+    // What all keys of the range share beyond its offset, found in the same
+    // pass: a long shared beginning is passed over at once, not a chunk at a
+    // time, each of which would read every name again.
+    qsizetype shared = std::numeric_limits<qsizetype>::max();
+    for (auto entry = first; entry != last; ++entry) {
+        const qsizetype left = keys.key(entry->index).size() - range.offset;
+        entry->chunk = keys.chunk(entry->index, range.offset);
+        entry->left = static_cast<quint32>(std::clamp<qsizetype>(left, 0, goesOn));
+        if (shared >= chunkBytes)
+            shared = keys.commonLength(entry->index, first->index, range.offset, shared);
+    }
+    if (last - first > 1 && shared >= chunkBytes) {
+        pending.push_back({range.first, range.last, range.offset + shared});
+        return;
+    }
+    std::sort(first, last);
+    for (auto run = first; run != last;) {
+        const auto runEnd = std::find_if(
+            run + 1, last, [&](const SortEntry& entry) { return !entry.sameChunk(*run); });
+        if (runEnd - run > 1 && run->left == goesOn)
+            pending.push_back({static_cast<size_t>(run - entries.begin()),
+                               static_cast<size_t>(runEnd - entries.begin()),
+                               range.offset + chunkBytes});
+        else if (runEnd - run > 1)
+            std::sort(run, runEnd, [&](const SortEntry& a, const SortEntry& b) {
+                return keys.exactlyBefore(a.index, b.index);
+            });
+        run = runEnd;
+    }
+}
+
+} // namespace
+
+void sortForDisplay(LineList& names)
+{
+    std::vector<SortEntry> entries(static_cast<size_t>(names.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].index = static_cast<quint32>(i);
+    std::vector<Range> pending;
+    // The first pass reads the names in the order they are in. Then they are
+    // put in the order it found, so that the names of each run still to be
+    // sorted lie side by side: the later passes, which read the names again,
+    // read a little memory each rather than all of it.
+    SortKeys keys(std::exchange(names, {}));
+    sortRange(entries, {0, entries.size(), 0}, keys, pending);
+    keys = keys.inOrderOf(entries);
+    // One range at a time, so that keys of any length need no deep recursion.
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        sortRange(entries, range, keys, pending);
+    }
+    names.reserve(keys.names().size(), keys.names().byteSize());
+    for (const SortEntry& entry : entries)
+        names.append(keys.names().at(entry.index));
+}

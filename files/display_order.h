@@ -1,0 +1,14 @@
+#pragma once
+
+#include "files/line_list.h"
+
+// Puts names in display order: case-insensitive by name (A to Z folded to a to
+// z; other letters by Unicode case folding), ties by exact comparison.
+//
+// Each name's key is made once: an ASCII name is its own key, read eight bytes
+// at a time with A to Z lowered; any other name's key is the UTF-8 of its case
+// folding. Names are sorted by eight key bytes at a time, held as numbers
+// beside them, and only names that still tie read their next eight: the cost
+// grows with the bytes that tell names apart, never with comparisons of long
+// shared beginnings.
+void sortForDisplay(LineList& names);
