@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "platform/off_thread.h"
 #include "platform/save_dialog.h"
+#include "window_runtime/off_thread.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "app/last_window_guard.h"
 #include "files/installed_data.h"
-#include "platform/activation_tracker.h"
+#include "window_runtime/activation_tracker.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "app/signal_ending.h"
 
 #include "help/zembrik_help_edit.h"
-#include "platform/busy_work.h"
+#include "window_runtime/busy_work.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

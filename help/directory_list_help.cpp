@@ -3,12 +3,12 @@
 #include "files/name_codec.h"
 #include "help/help_text.h"
 #include "platform/app_icon.h"
-#include "platform/busy_work.h"
 #include "platform/clickable_label.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
+#include "window_runtime/busy_work.h"
 
 #include <QLabel>
 
@@ -62,8 +62,8 @@ void DirectoryListHelp::activate()
     // Whether the text changed, and the text itself, are read off the window's
     // thread: the base directory may be on a mount that does not answer.
     using Read = std::optional<HelpTextLoad>; // nothing: what is shown is current
-    busy::Waited<Read> read = busy::await<Read>(
-        [base, showing, looked = looked, folders = installedFolders]() -> Read {
+    busy::Waited<Read> read =
+        busy::await<Read>([base, showing, looked = looked, folders = installedFolders]() -> Read {
             if (showing && looked.unchanged())
                 return std::nullopt;
             return readHelpLines(base, folders);

@@ -2,7 +2,7 @@
 
 #include "files/file_stamp.h"
 #include "files/line_list.h"
-#include "platform/busy_work.h"
+#include "window_runtime/busy_work.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -3,7 +3,6 @@
 #include "main_window/list_file.h"
 #include "main_window/transfer.h"
 #include "platform/app_icon.h"
-#include "platform/busy_work.h"
 #include "platform/controls.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
@@ -12,6 +11,7 @@
 #include "platform/list_box.h"
 #include "platform/menu_keyboard.h"
 #include "platform/message_box.h"
+#include "window_runtime/busy_work.h"
 
 #include <QCheckBox>
 #include <QLabel>

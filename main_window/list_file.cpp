@@ -1,9 +1,9 @@
 #include "main_window/list_file.h"
 
 #include "files/textfile.h"
-#include "platform/busy_work.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
+#include "window_runtime/busy_work.h"
 
 bool needsFileNameQuestion(const QString& path)
 {

@@ -2,7 +2,7 @@
 
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
-#include "platform/busy_work.h"
+#include "window_runtime/busy_work.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 
 #include "platform/directory_tree_model.h"
 #include "platform/directory_tree_node.h"
-#include "platform/off_thread.h"
+#include "window_runtime/off_thread.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
 #include "platform/file_list_box.h"
 
 #include "files/file_names.h"
-#include "platform/busy_work.h"
 #include "platform/line_widths.h"
+#include "window_runtime/busy_work.h"
 
 #include <QLabel>
 #include <QLocale>

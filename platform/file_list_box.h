@@ -2,8 +2,8 @@
 
 #include "files/file_failure.h"
 #include "files/file_stamp.h"
-#include "platform/busy_work.h"
 #include "platform/list_box.h"
+#include "window_runtime/busy_work.h"
 
 class QLabel;
 

@@ -2,8 +2,8 @@
 
 #include "files/directory_reader.h"
 #include "files/open_directory.h"
-#include "platform/busy_work.h"
-#include "platform/off_thread.h"
+#include "window_runtime/busy_work.h"
+#include "window_runtime/off_thread.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/signal_ending.h"
 #include "help/zembrik_help_edit.h"
-#include "platform/busy_work.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
+#include "window_runtime/busy_work.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -2,7 +2,6 @@
 #include "files/name_codec.h"
 #include "files/textfile.h"
 #include "main_window/directory_transfer.h"
-#include "platform/busy_work.h"
 #include "platform/controls.h"
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
@@ -10,6 +9,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
+#include "window_runtime/busy_work.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "platform/directory_tree.h"
 #include "platform/file_list_box.h"
 #include "platform/list_box.h"
-#include "platform/off_thread.h"
 #include "platform/save_dialog.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
+#include "window_runtime/off_thread.h"
 
 #include <QAction>
 #include <QDir>
@@ -183,10 +183,7 @@ private:
     }
 
     // Esc, once the wait that the next action starts is under way.
-    void pressEscapeSoon()
-    {
-        escape.start(300);
-    }
+    void pressEscapeSoon() { escape.start(300); }
 
     QTimer escape;
     std::optional<QTemporaryDir> backing;

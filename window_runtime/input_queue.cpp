@@ -1,4 +1,4 @@
-#include "platform/input_queue.h"
+#include "window_runtime/input_queue.h"
 
 #include <QApplication>
 #include <QKeyEvent>

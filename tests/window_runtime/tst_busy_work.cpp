@@ -1,5 +1,5 @@
-#include "platform/busy_work.h"
-#include "platform/off_thread.h"
+#include "window_runtime/busy_work.h"
+#include "window_runtime/off_thread.h"
 
 #include <QApplication>
 #include <QLineEdit>

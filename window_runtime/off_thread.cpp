@@ -1,4 +1,4 @@
-#include "platform/off_thread.h"
+#include "window_runtime/off_thread.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
-#include "platform/busy_work.h"
+#include "window_runtime/busy_work.h"
 
 #include "files/name_codec.h"
-#include "platform/input_queue.h"
-#include "platform/off_thread.h"
+#include "window_runtime/input_queue.h"
+#include "window_runtime/off_thread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

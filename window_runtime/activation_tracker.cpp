@@ -1,6 +1,6 @@
-#include "platform/activation_tracker.h"
+#include "window_runtime/activation_tracker.h"
 
-#include "platform/busy_work.h"
+#include "window_runtime/busy_work.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "platform/activation_tracker.h"
 #include "platform/message_box.h"
 #include "tests/support/windows.h"
+#include "window_runtime/activation_tracker.h"
 
 #include <QApplication>
 #include <QDialog>
