@@ -2,11 +2,11 @@
 
 #include "files/name_codec.h"
 #include "help/help_text.h"
+#include "list_boxes/list_box.h"
 #include "platform/app_icon.h"
 #include "platform/clickable_label.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
-#include "platform/list_box.h"
 #include "platform/message_box.h"
 #include "window_runtime/busy_work.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_list_box.h"
+#include "list_boxes/file_list_box.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "list_boxes/line_widths.h"
 #include "platform/directory_tree_model.h"
-#include "platform/line_widths.h"
 
 #include <QHash>
 #include <QTimer>

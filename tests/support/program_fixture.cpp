@@ -2,9 +2,9 @@
 
 #include "help/directory_list_help.h"
 #include "help/zembrik_help_edit.h"
+#include "list_boxes/list_box.h"
 #include "main_window/directory_transfer.h"
 #include "platform/clickable_label.h"
-#include "platform/list_box.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/windows.h"
 

@@ -1,6 +1,6 @@
-#include "platform/list_box.h"
+#include "list_boxes/list_box.h"
 
-#include "platform/line_widths.h"
+#include "list_boxes/line_widths.h"
 
 #include <QScrollBar>
 

@@ -1,7 +1,7 @@
-#include "platform/line_widths.h"
+#include "list_boxes/line_widths.h"
 
 #include "files/name_codec.h"
-#include "platform/lines_model.h"
+#include "list_boxes/lines_model.h"
 
 #include <QStyle>
 #include <QWidget>

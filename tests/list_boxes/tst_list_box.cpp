@@ -1,6 +1,6 @@
+#include "list_boxes/line_widths.h"
+#include "list_boxes/list_box.h"
 #include "platform/fonts.h"
-#include "platform/line_widths.h"
-#include "platform/list_box.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/lines_model.h"
-#include "platform/row_list_view.h"
+#include "list_boxes/lines_model.h"
+#include "list_boxes/row_list_view.h"
 
 // An unsorted, single-selection list of text entries. It scrolls sideways to
 // the end of its widest entry, and an entry's full text is its tooltip.

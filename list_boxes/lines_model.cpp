@@ -1,4 +1,4 @@
-#include "platform/lines_model.h"
+#include "list_boxes/lines_model.h"
 
 #include "files/name_codec.h"
 

@@ -1,6 +1,6 @@
-#include "platform/row_list_view.h"
+#include "list_boxes/row_list_view.h"
 
-#include "platform/line_widths.h"
+#include "list_boxes/line_widths.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "platform/file_list_box.h"
+#include "list_boxes/file_list_box.h"
 
 #include "files/file_names.h"
-#include "platform/line_widths.h"
+#include "list_boxes/line_widths.h"
 #include "window_runtime/busy_work.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "files/file_failure.h"
 #include "files/file_stamp.h"
-#include "platform/list_box.h"
+#include "list_boxes/list_box.h"
 #include "window_runtime/busy_work.h"
 
 class QLabel;
