@@ -1,11 +1,11 @@
 #include "about/about_content.h"
 
+#include "controls/message_box.h"
 #include "files/directory_reader.h"
 #include "files/installed_data.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
 #include "files/textfile.h"
-#include "platform/message_box.h"
 #include "window_runtime/busy_work.h"
 
 namespace {

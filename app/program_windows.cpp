@@ -1,12 +1,12 @@
 #include "app/program_windows.h"
 
 #include "about/about_content.h"
+#include "controls/message_box.h"
 #include "files/file_stamp.h"
 #include "help/directory_list_help.h"
 #include "help/help_text.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
-#include "platform/message_box.h"
 
 ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
                                const QStringList& installedFolders)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/message_box.h"
+#include "controls/save_dialog.h"
 #include "main_window/directory_transfer.h"
-#include "platform/message_box.h"
-#include "platform/save_dialog.h"
 
 #include <QString>
 

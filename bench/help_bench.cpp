@@ -6,13 +6,13 @@
 // Usage: help_bench [runs]   (runs per figure, median taken; 5 unless given)
 #include "bench/bench_tools.h"
 #include "bench/bench_window.h"
+#include "controls/clock.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "help/directory_list_help.h"
 #include "help/help_text.h"
 #include "help/zembrik_help_edit.h"
-#include "platform/clock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,10 +12,10 @@
 #include "app/program_windows.h"
 #include "bench/bench_clicks.h"
 #include "bench/bench_tools.h"
+#include "controls/clock.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
-#include "platform/clock.h"
 
 #include <QApplication>
 #include <QDir>

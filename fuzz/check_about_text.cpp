@@ -1,8 +1,8 @@
 #include "about/about_content.h"
+#include "controls/message_box.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
 #include "fuzz/property_checks.h"
-#include "platform/message_box.h"
 
 #include <QStringList>
 

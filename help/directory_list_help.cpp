@@ -1,13 +1,13 @@
 #include "help/directory_list_help.h"
 
+#include "controls/app_icon.h"
+#include "controls/clickable_label.h"
+#include "controls/controls.h"
+#include "controls/fonts.h"
+#include "controls/message_box.h"
 #include "files/name_codec.h"
 #include "help/help_text.h"
 #include "list_boxes/list_box.h"
-#include "platform/app_icon.h"
-#include "platform/clickable_label.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/message_box.h"
 #include "window_runtime/busy_work.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "help/help_text.h"
 
+#include "controls/clock.h"
 #include "files/directory_reader.h"
 #include "files/installed_data.h"
 #include "files/textfile.h"
-#include "platform/clock.h"
 
 #include <QLocale>
 

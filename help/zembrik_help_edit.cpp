@@ -1,5 +1,11 @@
 #include "help/zembrik_help_edit.h"
 
+#include "controls/app_icon.h"
+#include "controls/clock.h"
+#include "controls/controls.h"
+#include "controls/escape_button.h"
+#include "controls/fonts.h"
+#include "controls/message_box.h"
 #include "files/file_failure.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
@@ -7,12 +13,6 @@
 #include "help/help_text.h"
 #include "help/help_text_edit.h"
 #include "help/shown_text.h"
-#include "platform/app_icon.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/escape_button.h"
-#include "platform/fonts.h"
-#include "platform/message_box.h"
 #include "window_runtime/busy_work.h"
 
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "main_window/directory_transfer.h"
 
+#include "controls/app_icon.h"
+#include "controls/controls.h"
+#include "controls/fonts.h"
+#include "controls/menu_keyboard.h"
+#include "controls/message_box.h"
 #include "list_boxes/file_list_box.h"
 #include "list_boxes/line_widths.h"
 #include "list_boxes/list_box.h"
 #include "main_window/list_file.h"
 #include "main_window/transfer.h"
-#include "platform/app_icon.h"
-#include "platform/controls.h"
 #include "platform/directory_tree.h"
-#include "platform/fonts.h"
-#include "platform/menu_keyboard.h"
-#include "platform/message_box.h"
 #include "window_runtime/busy_work.h"
 
 #include <QCheckBox>

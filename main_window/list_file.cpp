@@ -1,8 +1,8 @@
 #include "main_window/list_file.h"
 
+#include "controls/message_box.h"
+#include "controls/save_dialog.h"
 #include "files/textfile.h"
-#include "platform/message_box.h"
-#include "platform/save_dialog.h"
 #include "window_runtime/busy_work.h"
 
 bool needsFileNameQuestion(const QString& path)

@@ -2,7 +2,7 @@
 // so the icons installed for the desktop are the very pictures the program
 // draws. Each goes where the hicolor theme wants it:
 // OUTPUT_DIR/16x16/apps/APP_ID.png and so on.
-#include "platform/app_icon.h"
+#include "controls/app_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>

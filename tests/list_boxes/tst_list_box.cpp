@@ -1,6 +1,6 @@
+#include "controls/fonts.h"
 #include "list_boxes/line_widths.h"
 #include "list_boxes/list_box.h"
-#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "tests/support/program_fixture.h"
 
+#include "controls/clickable_label.h"
 #include "help/directory_list_help.h"
 #include "help/zembrik_help_edit.h"
 #include "list_boxes/list_box.h"
 #include "main_window/directory_transfer.h"
-#include "platform/clickable_label.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/windows.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/save_dialog.h"
+#include "controls/clock.h"
+#include "controls/message_box.h"
+#include "controls/save_dialog.h"
 
 #include <QList>
 

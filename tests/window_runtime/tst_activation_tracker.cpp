@@ -1,4 +1,4 @@
-#include "platform/message_box.h"
+#include "controls/message_box.h"
 #include "tests/support/windows.h"
 #include "window_runtime/activation_tracker.h"
 

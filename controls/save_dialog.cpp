@@ -1,4 +1,4 @@
-#include "platform/save_dialog.h"
+#include "controls/save_dialog.h"
 
 #include "files/directory_reader.h"
 #include "files/open_directory.h"

@@ -1,6 +1,6 @@
-#include "platform/prompt_box.h"
+#include "controls/prompt_box.h"
 
-#include "platform/message_box.h"
+#include "controls/message_box.h"
 
 #include <QLabel>
 #include <QScreen>

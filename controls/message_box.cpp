@@ -1,7 +1,7 @@
-#include "platform/message_box.h"
+#include "controls/message_box.h"
 
+#include "controls/prompt_box.h"
 #include "files/name_codec.h"
-#include "platform/prompt_box.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
+#include "controls/save_dialog.h"
 #include "files/line_chain.h"
 #include "files/name_codec.h"
 #include "main_window/list_file.h"
-#include "platform/save_dialog.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "platform/app_icon.h"
+#include "controls/app_icon.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/save_dialog.h"
+#include "controls/clock.h"
+#include "controls/message_box.h"
+#include "controls/save_dialog.h"
 
 #include <QLocale>
 #include <QTest>

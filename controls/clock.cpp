@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "controls/clock.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
+#include "controls/accessibility.h"
+#include "controls/clickable_label.h"
 #include "help/directory_list_help.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
-#include "platform/accessibility.h"
-#include "platform/clickable_label.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/windows.h"
 

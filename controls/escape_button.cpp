@@ -1,4 +1,4 @@
-#include "platform/escape_button.h"
+#include "controls/escape_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>

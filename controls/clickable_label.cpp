@@ -1,4 +1,4 @@
-#include "platform/clickable_label.h"
+#include "controls/clickable_label.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "platform/accessibility.h"
-#include "platform/message_box.h"
-#include "platform/prompt_box.h"
+#include "controls/accessibility.h"
+#include "controls/message_box.h"
+#include "controls/prompt_box.h"
 
 #include <QAccessible>
 #include <QLabel>

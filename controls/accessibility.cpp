@@ -1,7 +1,7 @@
-#include "platform/accessibility.h"
+#include "controls/accessibility.h"
 
-#include "platform/clickable_label.h"
-#include "platform/prompt_box.h"
+#include "controls/clickable_label.h"
+#include "controls/prompt_box.h"
 
 #include <QAccessibleWidget>
 #include <QMenu>

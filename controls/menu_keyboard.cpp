@@ -1,4 +1,4 @@
-#include "platform/menu_keyboard.h"
+#include "controls/menu_keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
