@@ -1,8 +1,8 @@
 #include "bench/bench_window.h"
 
 #include "bench/bench_tools.h"
+#include "directory_tree/directory_tree.h"
 #include "list_boxes/list_box.h"
-#include "platform/directory_tree.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,12 +5,12 @@
 #include "controls/fonts.h"
 #include "controls/menu_keyboard.h"
 #include "controls/message_box.h"
+#include "directory_tree/directory_tree.h"
 #include "list_boxes/file_list_box.h"
 #include "list_boxes/line_widths.h"
 #include "list_boxes/list_box.h"
 #include "main_window/list_file.h"
 #include "main_window/transfer.h"
-#include "platform/directory_tree.h"
 #include "window_runtime/busy_work.h"
 
 #include <QCheckBox>

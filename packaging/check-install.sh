@@ -146,7 +146,7 @@ check_hardening()
     grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "the program lacks -z now"
     grep -q __stack_chk_fail <<<"$symbols" || fail "the program has no stack protector"
     local unfortified
-    unfortified="$(grep -L -e '-D_FORTIFY_SOURCE=2' "$build_dir"/{app,files,window_runtime,list_boxes,controls,platform,main_window,help,about}/CMakeFiles/*.dir/flags.make)" || true
+    unfortified="$(grep -L -e '-D_FORTIFY_SOURCE=2' "$build_dir"/{app,files,window_runtime,list_boxes,controls,directory_tree,main_window,help,about}/CMakeFiles/*.dir/flags.make)" || true
     [ -z "$unfortified" ] || fail "compiled without -D_FORTIFY_SOURCE=2: $unfortified"
 }
 

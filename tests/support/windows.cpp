@@ -1,6 +1,6 @@
 #include "tests/support/windows.h"
 
-#include "platform/directory_tree_model.h"
+#include "directory_tree/directory_tree_model.h"
 
 #include <QTest>
 #include <QWidget>

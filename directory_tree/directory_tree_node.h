@@ -2,10 +2,10 @@
 
 // The rows of DirectoryTreeModel and its reading; shared by its source files only.
 
+#include "directory_tree/directory_tree_model.h"
 #include "files/directory_walk.h"
 #include "files/file_stamp.h"
 #include "files/subdirectories.h"
-#include "platform/directory_tree_model.h"
 
 struct DirectoryTreeModel::Node {
     quint64 id = 0; // names the node to work done off the window's thread

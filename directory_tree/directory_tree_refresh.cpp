@@ -1,8 +1,8 @@
 // DirectoryTreeModel: keeping what was read, and the ways that are always shown.
 
+#include "directory_tree/directory_tree_model.h"
+#include "directory_tree/directory_tree_node.h"
 #include "files/directory_reader.h"
-#include "platform/directory_tree_model.h"
-#include "platform/directory_tree_node.h"
 
 #include <algorithm>
 #include <unordered_map>

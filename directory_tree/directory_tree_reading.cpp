@@ -1,8 +1,8 @@
 // DirectoryTreeModel: reading directories off the window's thread, and showing
 // what they answer as it arrives.
 
-#include "platform/directory_tree_model.h"
-#include "platform/directory_tree_node.h"
+#include "directory_tree/directory_tree_model.h"
+#include "directory_tree/directory_tree_node.h"
 #include "window_runtime/off_thread.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "platform/directory_tree_model.h"
+#include "directory_tree/directory_tree_model.h"
 
+#include "directory_tree/directory_tree_node.h"
 #include "files/name_codec.h"
-#include "platform/directory_tree_node.h"
 
 #include <algorithm>
 

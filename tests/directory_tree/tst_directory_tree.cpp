@@ -1,9 +1,9 @@
 #include "controls/fonts.h"
+#include "directory_tree/directory_tree.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 #include "files/subdirectories.h"
-#include "platform/directory_tree.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/windows.h"
 

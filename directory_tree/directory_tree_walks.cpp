@@ -1,8 +1,8 @@
 // DirectoryTreeModel: which directories each kind of reading visits, in the
 // order the tree shows them, so that one pass reaches each from its parent.
 
-#include "platform/directory_tree_model.h"
-#include "platform/directory_tree_node.h"
+#include "directory_tree/directory_tree_model.h"
+#include "directory_tree/directory_tree_node.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "directory_tree/directory_tree_model.h"
 #include "list_boxes/line_widths.h"
-#include "platform/directory_tree_model.h"
 
 #include <QHash>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // DirectoryTree: the column as wide as its widest shown row, the current row
 // kept in view sideways, and expand marks checked for the rows painted.
 
-#include "platform/directory_tree.h"
+#include "directory_tree/directory_tree.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "platform/directory_tree.h"
+#include "directory_tree/directory_tree.h"
 
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
