@@ -30,15 +30,6 @@ public:
         return handles.back();
     }
 
-    // The path of the directory last reached, for messages.
-    QString path() const
-    {
-        QString joined;
-        for (std::size_t level = 1; level < names.size(); ++level)
-            joined += '/' + names[level];
-        return joined.isEmpty() ? QStringLiteral("/") : joined;
-    }
-
 private:
     static constexpr std::size_t mostOpen = 256;
 
@@ -71,12 +62,9 @@ bool isCurrent(const WalkStep& step, const FileStamp& stamp)
     return step.known && step.known->exists && stamp == *step.known && stampIsSettled(stamp);
 }
 
-void list(const WalkStep& step, const OpenDirectory& directory, const WayDown& way,
-          WalkResult& result)
+void list(const WalkStep& step, const OpenDirectory& directory, WalkResult& result)
 {
-    result.listing = readSubdirectories(directory, QString());
-    if (result.listing.failure)
-        result.listing.failure->path = way.path();
+    result.listing = readSubdirectories(directory);
     for (const QString& name : step.stepsToKeep) {
         if (entryMayExist(directory, name))
             result.keptSteps.append(name);
@@ -103,7 +91,7 @@ void walkDirectories(const std::vector<WalkStep>& steps,
         result.stampSettled = result.stamp.exists && stampIsSettled(result.stamp);
         result.unchanged = isCurrent(step, result.stamp);
         if (!result.unchanged && step.task == WalkStep::Task::List)
-            list(step, directory, way, result);
+            list(step, directory, result);
         else if (!result.unchanged)
             result.presence = probeSubdirectories(directory);
         found(std::move(result));

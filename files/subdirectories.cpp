@@ -7,22 +7,18 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-SubdirectoryListing readSubdirectories(const OpenDirectory& directory, const QString& path)
+SubdirectoryListing readSubdirectories(const OpenDirectory& directory)
 {
     SubdirectoryListing listing;
     listing.stamp = directory.stamp();
     listing.stampSettled = listing.stamp.exists && stampIsSettled(listing.stamp);
     DirectoryListing entries(directory);
-    if (!entries.isOpen()) {
-        listing.failure = systemFailure(path, FileAction::List, entries.error());
+    if (!entries.isOpen())
         return listing;
-    }
     while (const dirent* entry = entries.next()) {
         if (!isDotName(*entry) && isDirectoryEntry(entries.handle(), *entry))
             listing.names.append(decodeBytes(entry->d_name));
     }
-    if (entries.error() != 0)
-        listing.failure = systemFailure(path, FileAction::List, entries.error());
     sortForDisplay(listing.names);
     return listing;
 }

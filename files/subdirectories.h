@@ -1,6 +1,5 @@
 #pragma once
 
-#include "files/file_failure.h"
 #include "files/file_stamp.h"
 
 #include <QString>
@@ -10,16 +9,15 @@ class OpenDirectory;
 
 // The subdirectories of one directory (directories and links to directories,
 // no dot names), in display order, with the stamp the directory had when it was
-// read; when the stamp is not settled, it must be read again next time.
+// read; when the stamp is not settled, it must be read again next time. A
+// directory that cannot be read, or only in part, lists what was read.
 struct SubdirectoryListing {
-    FileOutcome failure;
     QStringList names;
     FileStamp stamp;
     bool stampSettled = false;
 };
 
-// path names the directory in a failure.
-SubdirectoryListing readSubdirectories(const OpenDirectory& directory, const QString& path);
+SubdirectoryListing readSubdirectories(const OpenDirectory& directory);
 
 // Whether a directory may have subdirectories to show, learned cheaply: it
 // reads at most a couple of thousand names, in the order the file system gives

@@ -81,9 +81,7 @@ private slots:
         QVERIFY(QFile::link(root.filePath("file"), root.filePath("file-link")));
         writeRawFile(encodeBytes(root.path()) + "/caf\xe9", "");
         QVERIFY(::mkdir((encodeBytes(root.path()) + "/d\xe9j\xe0").constData(), 0755) == 0);
-        const SubdirectoryListing listing =
-            readSubdirectories(OpenDirectory::at(root.path()), root.path());
-        QVERIFY(!listing.failure);
+        const SubdirectoryListing listing = readSubdirectories(OpenDirectory::at(root.path()));
         QCOMPARE(listing.names,
                  (QStringList{"alpha", "Beta", QString("d") + QChar(0xDCE9) + "j" + QChar(0xDCE0),
                               "link", "target"}));
@@ -207,8 +205,8 @@ private slots:
                 ::setuid(unprivilegedUser) != 0)
                 return 11;
             const SubdirectoryListing listing =
-                readSubdirectories(OpenDirectory::at(directory->path() + "/listed-only"), {});
-            if (listing.failure || listing.names != QStringList{"inner"})
+                readSubdirectories(OpenDirectory::at(directory->path() + "/listed-only"));
+            if (listing.names != QStringList{"inner"})
                 return 12;
             const StartDirectory start = findStartDirectory();
             return start.workingDirectoryRemoved && start.path == directory->path() ? 0 : 14;
