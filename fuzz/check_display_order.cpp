@@ -21,8 +21,7 @@ struct PlainName {
 PlainName plainName(QByteArrayView bytes)
 {
     const QString text = decodeBytes(bytes);
-    const bool ascii =
-        std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    const bool ascii = isAscii(bytes);
     QByteArray key = ascii ? bytes.toByteArray() : text.toCaseFolded().toUtf8();
     if (ascii) {
         for (char& c : key)
