@@ -92,7 +92,7 @@ public:
     bool isReading() const { return readsUnderWay > 0; }
     // Whether a directory that the user opened is still being read.
     bool isReadingForUser() const { return userReadsUnderWay > 0; }
-    // How many directories were read in full, and how many were probed.
+    // How many directories were read in full.
     int listingsRead() const { return listingCount; }
     // The same for the directory at top and those below it.
     int listingsReadBelow(const QModelIndex& top) const;
