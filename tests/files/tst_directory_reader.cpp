@@ -60,7 +60,7 @@ private slots:
 
         const auto listed = [&] {
             return readFileNames(listOnly).value().names.toStrings().join('|') + " / " +
-                   readSubdirectories(OpenDirectory::at(listOnly), listOnly).names.join('|');
+                   readSubdirectories(OpenDirectory::at(listOnly)).names.join('|');
         };
         if (runningAsRoot()) // root looks through every directory
             QCOMPARE(listed(), QString("a.txt|dangling / sub|to-dir"));
@@ -156,7 +156,7 @@ private slots:
         ::close(handle);
         QVERIFY(encodeBytes(deepest).size() > PATH_MAX);
 
-        QCOMPARE(readSubdirectories(OpenDirectory::at(deepest), deepest).names, QStringList{"sub"});
+        QCOMPARE(readSubdirectories(OpenDirectory::at(deepest)).names, QStringList{"sub"});
         QCOMPARE(readFileNames(deepest).value().names.toStrings(), QStringList{"a.txt"});
         removeChain(directory->path(), "level");
     }
