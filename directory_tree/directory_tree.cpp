@@ -24,26 +24,6 @@ QString startMessageFor(const StartDirectory& start)
         .arg(displayText(start.removedDirectory), displayText(start.path));
 }
 
-bool isEnterKey(const QEvent* event)
-{
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-bool isInputAfterOpen(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        return !isEnterKey(event);
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 DirectoryTree::DirectoryTree(QWidget* parent)
@@ -62,13 +42,35 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // Always there, so that a page holds as many rows near the top as deep
     // down: a bar that came with depth would make PageDown go less far.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setUpTimers();
+    connectViewSignals();
+    connectModelSignals();
+
+    const StartDirectory start = findStartDirectory();
+    startMessage = startMessageFor(start);
+    directories.setStartPath(start.path);
+    startAt(start.path);
+}
+
+void DirectoryTree::setUpTimers()
+{
     for (QTimer* timer : {&openTimer, &expandedTimer}) {
         timer->setSingleShot(true);
         timer->setInterval(0);
     }
-
     connect(&openTimer, &QTimer::timeout, this, [this] { openPending(); });
     connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
+    reachedTimer.setSingleShot(true);
+    reachedTimer.setInterval(100);
+    connect(&reachedTimer, &QTimer::timeout, this, &DirectoryTree::expandReachedNow);
+    busyPointerTimer.setSingleShot(true);
+    busyPointerTimer.setInterval(100);
+    connect(&busyPointerTimer, &QTimer::timeout, this,
+            [this] { viewport()->setCursor(Qt::BusyCursor); });
+}
+
+void DirectoryTree::connectViewSignals()
+{
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         recheckFromUser(index, false);
         emit directoryClicked(directories.pathOf(index));
@@ -78,6 +80,10 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);
     connect(this, &QTreeView::expanded, this, &DirectoryTree::markWidthOutdated);
     connect(this, &QTreeView::collapsed, this, &DirectoryTree::markWidthOutdated);
+}
+
+void DirectoryTree::connectModelSignals()
+{
     connect(&directories, &QAbstractItemModel::rowsInserted, this,
             &DirectoryTree::markWidthOutdated);
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
@@ -92,20 +98,8 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     });
     connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
     connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
-    reachedTimer.setSingleShot(true);
-    reachedTimer.setInterval(100);
-    connect(&reachedTimer, &QTimer::timeout, this, &DirectoryTree::expandReachedNow);
-    busyPointerTimer.setSingleShot(true);
-    busyPointerTimer.setInterval(100);
-    connect(&busyPointerTimer, &QTimer::timeout, this,
-            [this] { viewport()->setCursor(Qt::BusyCursor); });
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
             &DirectoryTree::showReadingForUser);
-
-    const StartDirectory start = findStartDirectory();
-    startMessage = startMessageFor(start);
-    directories.setStartPath(start.path);
-    startAt(start.path);
 }
 
 QString DirectoryTree::currentDirectory() const
@@ -297,168 +291,4 @@ void DirectoryTree::checkNewlyExpanded()
             directories.refreshBelow(
                 expanded, [this](const QModelIndex& index) { return isExpanded(index); });
     }
-}
-
-void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    if (current.isValid())
-        lastCurrent = directories.pathOf(current);
-    if (!revealing && previous.isValid())
-        currentMovedByUser = true;
-    QTreeView::currentChanged(current, previous);
-}
-
-void DirectoryTree::keyPressEvent(QKeyEvent* event)
-{
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && event->key() == Qt::Key_Space) {
-        recheckFromUser(current, false);
-        emit directoryClicked(directories.pathOf(current));
-        return;
-    }
-    if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        openLater(current);
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
-
-void DirectoryTree::openLater(const QModelIndex& index)
-{
-    // A held key queues presses faster than a large directory opens: only the
-    // last one queued is acted on. Any other input waits until it is open.
-    pendingOpen = directories.pathOf(index);
-    if (!openTimer.isActive())
-        qApp->installEventFilter(this);
-    openTimer.start();
-}
-
-void DirectoryTree::openPending()
-{
-    openTimer.stop();
-    qApp->removeEventFilter(this);
-    moveTo(pendingOpen);
-}
-
-bool DirectoryTree::eventFilter(QObject* watched, QEvent* event)
-{
-    // Input held back while work runs is seen again once it is handed over.
-    if (openTimer.isActive() && !busy::active() && isInputAfterOpen(event))
-        openPending();
-    return QTreeView::eventFilter(watched, event);
-}
-
-QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
-{
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || (action != MoveLeft && action != MoveRight))
-        return QTreeView::moveCursor(action, modifiers);
-    // The view would scroll sideways instead of expanding or collapsing once
-    // the tree is scrolled; here Left and Right act on the row as they do near
-    // the top, and the row stays in view.
-    const bool towardsChildren = (action == MoveRight) != isRightToLeft();
-    const bool stepsIntoChildren =
-        style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
-    if (towardsChildren) {
-        if (!isExpanded(current) && directories.hasChildren(current)) {
-            expandForUser(current);
-            scrollTo(current);
-            return current;
-        }
-        if (!directories.hasChildren(current))
-            recheckFromUser(current, true);
-        if (stepsIntoChildren && isExpanded(current) && directories.rowCount(current) > 0)
-            return directories.index(0, 0, current);
-        return current;
-    }
-    if (isExpanded(current)) {
-        collapse(current);
-        scrollTo(current);
-        return current;
-    }
-    if (stepsIntoChildren && current.parent().isValid())
-        return current.parent();
-    return current;
-}
-
-bool DirectoryTree::isInExpandMarkPlace(const QPoint& point, QModelIndex* row) const
-{
-    const QModelIndex index = indexAt(point);
-    if (!index.isValid())
-        return false;
-    const QRect item = visualRect(index); // starts after the row's indentation
-    const int markLeft = isRightToLeft() ? item.right() + 1 : item.left() - indentation();
-    if (row)
-        *row = index;
-    return QRect(markLeft, item.top(), indentation(), item.height()).contains(point);
-}
-
-void DirectoryTree::toggleExpanded(const QModelIndex& index)
-{
-    if (isExpanded(index))
-        collapse(index);
-    else if (directories.hasChildren(index))
-        expandForUser(index);
-}
-
-void DirectoryTree::expandForUser(const QModelIndex& index)
-{
-    expand(index);
-    // The view would ask for its rows only when it lays them out.
-    if (directories.canFetchMore(index))
-        directories.fetchMore(index);
-    // A directory not read yet is read now: keys given meanwhile act on what
-    // it shows once it has answered (or once Esc has left the wait).
-    const QPersistentModelIndex row(index);
-    const busy::Ending ending = busy::waitUntil(
-        [this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
-    if (ending == busy::Ending::Answered || !row.isValid())
-        return;
-    collapse(row); // not opened after all; its rows show if it answers later
-    if (ending == busy::Ending::Escape)
-        emit waitLeft(directories.pathOf(row));
-}
-
-void DirectoryTree::mousePressEvent(QMouseEvent* event)
-{
-    // The expand mark's place belongs to the mark whether it is drawn or not,
-    // so a mark that vanishes under the pointer (its directory turned out to
-    // have no subdirectories) never turns a second click into a row click.
-    QModelIndex row;
-    mouseSwallowed = isInExpandMarkPlace(event->position().toPoint(), &row);
-    if (!mouseSwallowed) {
-        QTreeView::mousePressEvent(event);
-        return;
-    }
-    if (event->button() == Qt::LeftButton)
-        toggleExpanded(row);
-    event->accept();
-}
-
-void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (std::exchange(mouseSwallowed, false)) {
-        event->accept();
-        return;
-    }
-    QTreeView::mouseReleaseEvent(event);
-}
-
-void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (isInExpandMarkPlace(event->position().toPoint())) {
-        mouseSwallowed = true;
-        event->accept();
-        return;
-    }
-    QTreeView::mouseDoubleClickEvent(event);
-}
-
-void DirectoryTree::mouseMoveEvent(QMouseEvent* event)
-{
-    if (mouseSwallowed) {
-        event->accept();
-        return;
-    }
-    QTreeView::mouseMoveEvent(event);
 }

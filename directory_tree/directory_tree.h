@@ -63,6 +63,9 @@ protected:
     void updateGeometries() override;
 
 private:
+    void setUpTimers();
+    void connectViewSignals();
+    void connectModelSignals();
     void startAt(const QString& directory);
     void moveTo(const QString& directory);
     void arriveAt(const QString& directory, const QModelIndex& found);
