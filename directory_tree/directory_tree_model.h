@@ -142,6 +142,16 @@ private:
     static bool liesOnWay(const Node* node, const QStringList& way);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
+    // The children before a change, by name: those that replaceChildren did
+    // not keep, which live on until the view no longer refers to them.
+    using ChildrenByName = std::unordered_map<QString, std::unique_ptr<Node>>;
+    ChildrenByName replaceChildren(Node* node, const QStringList& names,
+                                   const QStringList& unlisted);
+    // Moves the view's persistent indexes below a changed directory to where
+    // their rows are now, or to none where the rows are gone; owners holds,
+    // for each index, the directory's child that its row lies in.
+    void followRows(const QModelIndexList& persistent, const std::vector<Node*>& owners,
+                    const ChildrenByName& gone);
     void insertChildren(Node* node, const QStringList& names, const QStringList& unlisted);
 
     std::unique_ptr<Node> invisibleRoot;

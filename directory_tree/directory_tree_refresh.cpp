@@ -185,8 +185,17 @@ void DirectoryTreeModel::reconcile(Node* node, const QStringList& names,
     owners.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
         owners.push_back(childContaining(nodeOf(index), node));
+    const ChildrenByName gone = replaceChildren(node, names, unlisted);
+    followRows(persistent, owners, gone);
+    emit layoutChanged(changedParent);
+    // The rows that went away are destroyed here, once nothing refers to them.
+}
 
-    std::unordered_map<QString, std::unique_ptr<Node>> previous;
+DirectoryTreeModel::ChildrenByName DirectoryTreeModel::replaceChildren(Node* node,
+                                                                       const QStringList& names,
+                                                                       const QStringList& unlisted)
+{
+    ChildrenByName previous;
     for (auto& child : node->children)
         previous.emplace(child->name, std::move(child));
     node->children.clear();
@@ -204,9 +213,14 @@ void DirectoryTreeModel::reconcile(Node* node, const QStringList& names,
         node->children.push_back(std::move(child));
     }
     node->childrenVersion = nextVersion++;
+    return previous;
+}
 
+void DirectoryTreeModel::followRows(const QModelIndexList& persistent,
+                                    const std::vector<Node*>& owners, const ChildrenByName& gone)
+{
     std::unordered_set<const Node*> removed;
-    for (const auto& entry : previous) {
+    for (const auto& entry : gone) {
         removed.insert(entry.second.get());
         forget(entry.second.get());
     }
@@ -225,6 +239,4 @@ void DirectoryTreeModel::reconcile(Node* node, const QStringList& names,
         }
     }
     changePersistentIndexList(from, to);
-    emit layoutChanged(changedParent);
-    // The rows that went away are destroyed here, once nothing refers to them.
 }
