@@ -2,6 +2,8 @@
 // the settings say to hold it, delay it or refuse it.
 #include "tests/support/fuse/test_fs_operations.h"
 
+#include "tests/support/fuse/test_fs_requests.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <dirent.h>
@@ -9,22 +11,28 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 const TestFsSettings* settings = nullptr;
+} // namespace
+
+const TestFsSettings& testFsSettings()
+{
+    return *settings;
+}
 
 std::string backingPath(const char* path)
 {
     return settings->backing + path;
 }
 
-// What a system call gives back, as FUSE wants it: a count, 0, or -errno.
 int outcome(ssize_t result)
 {
     return result < 0 ? -errno : static_cast<int>(result);
 }
+
+namespace {
 
 // read() and readdir() are given no path (nullpath_ok), so a handle carries
 // what they must do beside its descriptor.
@@ -210,42 +218,6 @@ int syncFile(const char* path, int dataOnly, fuse_file_info* file)
     return outcome(dataOnly != 0 ? ::fdatasync(descriptor) : ::fsync(descriptor));
 }
 
-int setAttribute(const char* path, const char* name, const char* value, size_t size, int flags)
-{
-    if (settings->holdIfDead(path))
-        return -EINTR;
-    if (settings->refuseModes != 0)
-        return -settings->refuseModes;
-    return outcome(::lsetxattr(backingPath(path).c_str(), name, value, size, flags));
-}
-
-int removeAttribute(const char* path, const char* name)
-{
-    if (settings->holdIfDead(path))
-        return -EINTR;
-    if (settings->refuseModes != 0)
-        return -settings->refuseModes;
-    return outcome(::lremovexattr(backingPath(path).c_str(), name));
-}
-
-int getAttribute(const char* path, const char* name, char* value, size_t size)
-{
-    if (settings->holdIfDead(path))
-        return -EINTR;
-    if (settings->refuseModes != 0)
-        return -ENODATA;
-    return outcome(::lgetxattr(backingPath(path).c_str(), name, value, size));
-}
-
-int listAttributes(const char* path, char* names, size_t size)
-{
-    if (settings->holdIfDead(path))
-        return -EINTR;
-    if (settings->refuseModes != 0)
-        return 0;
-    return outcome(::llistxattr(backingPath(path).c_str(), names, size));
-}
-
 int openDirectory(const char* path, fuse_file_info* file)
 {
     if (settings->holdIfDead(path))
@@ -308,12 +280,9 @@ fuse_operations testFsOperations(const TestFsSettings& chosen)
     table.statfs = fileSystemStatus;
     table.release = releaseFile;
     table.fsync = syncFile;
-    table.setxattr = setAttribute;
-    table.removexattr = removeAttribute;
-    table.getxattr = getAttribute;
-    table.listxattr = listAttributes;
     table.opendir = openDirectory;
     table.readdir = readDirectory;
     table.releasedir = releaseFile; // both close the handle's descriptor
+    addAttributeRequests(table);
     return table;
 }

@@ -1,0 +1,137 @@
+#include "controls/controls.h"
+#include "main_window/directory_transfer.h"
+#include "tests/main_window/transfer_window_test.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+// The main window's caption, its controls and where they stand, its menu
+// and how the keyboard moves through it.
+class MainWindowControlsTest : public TransferWindowTest {
+    Q_OBJECT
+
+private slots:
+    void window_hasItsCaptionAndFixedClientArea()
+    {
+        QCOMPARE(window->windowTitle(), QString("Zembrik Transfer"));
+        QCOMPARE(window->centralWidget()->size(), twipsSize(11085, 5265));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->size(), window->minimumSize());
+    }
+
+    void keyboard_f1OpensHelp_andCtrlSSavesTheList()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QSignalSpy help(&*window, &DirectoryTransfer::helpRequested);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(help.size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialog->setups.size(), 1);
+        QCOMPARE(menuCommand("mnuHelp")->text(), QString("Help"));
+    }
+
+    void controls_standWhereTheWindowPlacesThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label2") << "Label2" << twipsRect(120, 480, 1335, 255) << "Directory Path";
+        QTest::newRow("Label1") << "Label1" << twipsRect(7320, 480, 1095, 255) << "All Files List";
+        QTest::newRow("Dir1") << "Dir1" << twipsRect(120, 720, 3500, 4365) << "";
+        QTest::newRow("File1") << "File1" << twipsRect(3720, 720, 3500, 4380) << "";
+        QTest::newRow("lstAllFiles") << "lstAllFiles" << twipsRect(7320, 720, 3500, 4350) << "";
+        // Captions that need more room than laid out may grow to the right.
+        QTest::newRow("Label5") << "Label5" << twipsRect(120, 120, 4215, 195)
+                                << "File Extension To Transfer to All Files List or blank for all ";
+        QTest::newRow("Label3") << "Label3" << twipsRect(3720, 480, 1815, 255)
+                                << "Selected Directory Files";
+        QTest::newRow("txtExt") << "txtExt" << twipsRect(4320, 120, 735, 285) << "";
+        QTest::newRow("ChkAddFiles")
+            << "ChkAddFiles" << twipsRect(5400, 120, 1935, 195) << "Do Not Add More Files";
+        QTest::newRow("chkNoDirectories") << "chkNoDirectories" << twipsRect(7680, 120, 2175, 195)
+                                          << "Do Not Include Directories";
+    }
+
+    void controls_standWhereTheWindowPlacesThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        auto* control = window->findChild<QWidget*>(name);
+        QVERIFY(control);
+        const QRect actual = control->geometry();
+        QCOMPARE(actual.top(), place.top());
+        QCOMPARE(actual.height(), place.height());
+        QVERIFY(actual.left() >= place.left());
+        QVERIFY(actual.width() >= place.width());
+        QVERIFY2(actual.right() < window->centralWidget()->width(), "inside the client area");
+        if (caption.isEmpty())
+            return;
+        const QString shown = control->property("text").toString();
+        QCOMPARE(shown, caption);
+        QVERIFY2(control->sizeHint().width() <= actual.width(), "caption is not cut off");
+    }
+
+    void checkBoxes_startUncheckedWithCaptionOnTheLeft()
+    {
+        for (const char* name : {"ChkAddFiles", "chkNoDirectories"}) {
+            auto* box = window->findChild<QCheckBox*>(name);
+            QCOMPARE(box->checkState(), Qt::Unchecked);
+            QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+        }
+        QCOMPARE(control<QLineEdit>("txtExt")->text(), QString());
+    }
+
+    void menuBar_holdsTheFourCommandsInOrder()
+    {
+        QStringList captions;
+        for (QAction* action : window->menuBar()->actions()) {
+            QVERIFY(!action->menu());
+            captions.append(action->text());
+        }
+        QCOMPARE(captions,
+                 (QStringList{"Save All Files List", "Clear All Files List", "Help", "About"}));
+    }
+
+    void keyboard_startsInFileListAndTabsInOrder()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>("File1"));
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"File1", "Dir1", "lstAllFiles", "ChkAddFiles", "txtExt",
+                                     "chkNoDirectories"}));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("File1"));
+    }
+
+    void keyboard_f10EntersTheMenuBar_arrowsAndEnterChooseACommand()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QWidget* before = QApplication::focusWidget();
+        QSignalSpy cleared(menuCommand("mnuClearAllFilesList"), &QAction::triggered);
+        QTest::keyClick(before, Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), window->menuBar());
+        QTest::keyClick(window->menuBar(), Qt::Key_Right);
+        QTest::keyClick(window->menuBar(), Qt::Key_Return);
+        QCOMPARE(cleared.size(), 1);
+        QTest::keyClick(before, Qt::Key_F10);
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+};
+
+QTEST_MAIN(MainWindowControlsTest)
+#include "tst_main_window_controls.moc"
