@@ -82,6 +82,29 @@ QString checkJoin(QByteArrayView content, const LineList& lines)
     return {};
 }
 
+// The lines read as text, whole and one by one, are the lines read as bytes,
+// decoded.
+QString checkText(const MemoryFile& file, const LineList& lines)
+{
+    const FileResult<QStringList> texts = readAllLines(file.path());
+    if (!texts.ok())
+        return "reading a regular file as text failed";
+    if (texts.value().size() != lines.size())
+        return QString("readAllLines gave %1 lines, readLines %2")
+            .arg(texts.value().size())
+            .arg(lines.size());
+    TextReader textReader;
+    if (textReader.open(file.path()))
+        return "TextReader cannot open the file";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (texts.value()[i] != decodeBytes(lines.at(i)))
+            return QString("readAllLines and readLines differ in line %1").arg(i);
+        if (textReader.readLine() != texts.value()[i])
+            return QString("TextReader's text differs in line %1").arg(i);
+    }
+    return {};
+}
+
 // The lines as bytes and as text, read whole and one by one. Text is compared
 // only where asked: decoding does not depend on where the reads end.
 QString checkContent(const MemoryFile& file, QByteArrayView content, bool asText)
@@ -107,26 +130,7 @@ QString checkContent(const MemoryFile& file, QByteArrayView content, bool asText
     }
     if (!reader.atEnd())
         return "TextReader reads past the last line";
-    if (!asText)
-        return {};
-
-    const FileResult<QStringList> texts = readAllLines(file.path());
-    if (!texts.ok())
-        return "reading a regular file as text failed";
-    if (texts.value().size() != lines.value().size())
-        return QString("readAllLines gave %1 lines, readLines %2")
-            .arg(texts.value().size())
-            .arg(lines.value().size());
-    TextReader textReader;
-    if (textReader.open(file.path()))
-        return "TextReader cannot open the file";
-    for (qsizetype i = 0; i < lines.value().size(); ++i) {
-        if (texts.value()[i] != decodeBytes(lines.value().at(i)))
-            return QString("readAllLines and readLines differ in line %1").arg(i);
-        if (textReader.readLine() != texts.value()[i])
-            return QString("TextReader's text differs in line %1").arg(i);
-    }
-    return {};
+    return asText ? checkText(file, lines.value()) : QString();
 }
 
 } // namespace

@@ -2,6 +2,35 @@
 
 #include <QTest>
 
+namespace {
+
+// Extensions are matched by characters: a name or extension beyond ASCII
+// has characters of several bytes, or of two UTF-16 units.
+void addRowsBeyondAscii()
+{
+    // The last three characters, not bytes: é is two bytes in UTF-8.
+    QTest::newRow("non-ASCII extension")
+        << false << "été" << QStringList{"x.été", "été", "xété", "x.ete"}
+        << QStringList{"x.été", "été", "xété"};
+    QTest::newRow("non-ASCII name before an ASCII extension")
+        << false << "txt" << QStringList{"é.txt", "ü", "éxt"} << QStringList{"é.txt"};
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units
+    QTest::newRow("a character of two units counts as one")
+        << false << "le" + face << QStringList{"file" + face, "e" + face, "le" + face}
+        << QStringList{"file" + face, "le" + face};
+    QTest::newRow("a short extension ending in one takes only the whole name")
+        << false << "e" + face << QStringList{"file" + face, "e" + face} << QStringList{"e" + face};
+    QTest::newRow("undecodable bytes count one each")
+        << false << QString("e") + QChar(0xDCE9) + QChar(0xDCE9)
+        << QStringList{QString("xe") + QChar(0xDCE9) + QChar(0xDCE9), QString(QChar(0xDCE9))}
+        << QStringList{QString("xe") + QChar(0xDCE9) + QChar(0xDCE9)};
+    QTest::newRow("undecodable byte before the extension")
+        << false << "txt" << QStringList{QString("caf") + QChar(0xDCE9) + ".txt"}
+        << QStringList{QString("caf") + QChar(0xDCE9) + ".txt"};
+}
+
+} // namespace
+
 class TransferTest : public QObject {
     Q_OBJECT
 
@@ -31,26 +60,7 @@ private slots:
             << false << "txt" << QStringList{} << QStringList{};
         QTest::newRow("duplicates kept, never sorted")
             << true << "" << QStringList{"b", "a", "b"} << QStringList{"/d", "b", "a", "b"};
-        // The last three characters, not bytes: é is two bytes in UTF-8.
-        QTest::newRow("non-ASCII extension")
-            << false << "été" << QStringList{"x.été", "été", "xété", "x.ete"}
-            << QStringList{"x.été", "été", "xété"};
-        QTest::newRow("non-ASCII name before an ASCII extension")
-            << false << "txt" << QStringList{"é.txt", "ü", "éxt"} << QStringList{"é.txt"};
-        const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units
-        QTest::newRow("a character of two units counts as one")
-            << false << "le" + face << QStringList{"file" + face, "e" + face, "le" + face}
-            << QStringList{"file" + face, "le" + face};
-        QTest::newRow("a short extension ending in one takes only the whole name")
-            << false << "e" + face << QStringList{"file" + face, "e" + face}
-            << QStringList{"e" + face};
-        QTest::newRow("undecodable bytes count one each")
-            << false << QString("e") + QChar(0xDCE9) + QChar(0xDCE9)
-            << QStringList{QString("xe") + QChar(0xDCE9) + QChar(0xDCE9), QString(QChar(0xDCE9))}
-            << QStringList{QString("xe") + QChar(0xDCE9) + QChar(0xDCE9)};
-        QTest::newRow("undecodable byte before the extension")
-            << false << "txt" << QStringList{QString("caf") + QChar(0xDCE9) + ".txt"}
-            << QStringList{QString("caf") + QChar(0xDCE9) + ".txt"};
+        addRowsBeyondAscii();
     }
 
     void chooseTransferEntries_picksDirectoryAndMatchingNames()
