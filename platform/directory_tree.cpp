@@ -189,6 +189,12 @@ void DirectoryTree::expandReachedNow()
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
+    for (auto last = reached.crbegin(); last != reached.crend(); ++last) {
+        if (last->isValid()) {
+            keepRootNear(*last);
+            break;
+        }
+    }
     for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
         if (index.isValid())
             expand(index);
@@ -210,6 +216,7 @@ void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
 void DirectoryTree::revealPath(const QModelIndex& index)
 {
     scheduleDelayedItemsLayout();
+    keepRootNear(index);
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
     setCurrentIndex(index);
@@ -305,6 +312,8 @@ void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex
         lastCurrent = directories.pathOf(current);
     if (!revealing && previous.isValid())
         currentMovedByUser = true;
+    if (!revealing && (currentChosen || currentMovedByUser))
+        keepRootNear(current);
     QTreeView::currentChanged(current, previous);
 }
 
@@ -376,8 +385,10 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
         scrollTo(current);
         return current;
     }
-    if (stepsIntoChildren && current.parent().isValid())
+    if (stepsIntoChildren && current.parent().isValid()) {
+        keepRootNear(current.parent()); // the root itself: it moves up
         return current.parent();
+    }
     return current;
 }
 
