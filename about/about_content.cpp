@@ -1,7 +1,6 @@
 #include "about/about_content.h"
 
 #include "files/directory_reader.h"
-
 #include "files/installed_data.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
@@ -72,8 +71,10 @@ void showAbout(const QString& baseDirectory, const QStringList& installedFolders
 {
     // Read off the window's thread: the base directory may be on a mount that
     // does not answer.
-    const busy::Waited<AboutMessage> about = busy::await<AboutMessage>(
-        [baseDirectory, installedFolders] { return aboutMessage(baseDirectory, installedFolders); });
+    const busy::Waited<AboutMessage> about =
+        busy::await<AboutMessage>([baseDirectory, installedFolders] {
+            return aboutMessage(baseDirectory, installedFolders);
+        });
     if (about.answered())
         messages.show(about.result->prompt, about.result->flags, about.result->title);
     else if (about.ending == busy::Ending::Escape)

@@ -62,8 +62,8 @@ void DirectoryListHelp::activate()
     // Whether the text changed, and the text itself, are read off the window's
     // thread: the base directory may be on a mount that does not answer.
     using Read = std::optional<HelpTextLoad>; // nothing: what is shown is current
-    busy::Waited<Read> read = busy::await<Read>(
-        [base, showing, looked = looked, folders = installedFolders]() -> Read {
+    busy::Waited<Read> read =
+        busy::await<Read>([base, showing, looked = looked, folders = installedFolders]() -> Read {
             if (showing && looked.unchanged())
                 return std::nullopt;
             return readHelpLines(base, folders);

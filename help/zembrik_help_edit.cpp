@@ -80,8 +80,9 @@ void ZembrikHelpEdit::activate()
         bool unchanged = false; // what was read last is still as it was
         FileStamp now;
     };
-    const busy::Waited<Seen> seen = busy::await<Seen>(
-        [path, looked = looked] { return Seen{looked.unchanged(), fileStamp(path)}; });
+    const busy::Waited<Seen> seen = busy::await<Seen>([path, looked = looked] {
+        return Seen{looked.unchanged(), fileStamp(path)};
+    });
     if (!seen.answered()) {
         tellNotAnswered(seen.ending, path);
         return;
@@ -177,8 +178,7 @@ bool ZembrikHelpEdit::save()
     if (!hasUnsavedEdits() && !loadRefused && !stampAtLoad.exists)
         return true;
     const ComposedFile file = fileToSave();
-    const busy::Waited<FileStamp> now =
-        busy::await<FileStamp>([path] { return fileStamp(path); });
+    const busy::Waited<FileStamp> now = busy::await<FileStamp>([path] { return fileStamp(path); });
     if (!now.answered()) {
         tellNotAnswered(now.ending, path);
         return false;

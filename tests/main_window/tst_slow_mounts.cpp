@@ -183,10 +183,7 @@ private:
     }
 
     // Esc, once the wait that the next action starts is under way.
-    void pressEscapeSoon()
-    {
-        escape.start(300);
-    }
+    void pressEscapeSoon() { escape.start(300); }
 
     QTimer escape;
     std::optional<QTemporaryDir> backing;

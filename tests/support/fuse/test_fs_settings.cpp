@@ -1,14 +1,13 @@
 #define FUSE_USE_VERSION 312
 #include "tests/support/fuse/test_fs_settings.h"
 
-#include <fuse.h>
-
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fuse.h>
 #include <map>
 #include <thread>
 #include <unistd.h>
