@@ -183,6 +183,7 @@ void DirectoryTree::expandReachedNow()
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
+    keepRootNearLastOf(reached);
     for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
         if (index.isValid())
             expand(index);
@@ -204,6 +205,7 @@ void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
 void DirectoryTree::revealPath(const QModelIndex& index)
 {
     scheduleDelayedItemsLayout();
+    keepRootNear(index);
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
     setCurrentIndex(index);

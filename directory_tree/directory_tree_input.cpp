@@ -37,6 +37,8 @@ void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex
         lastCurrent = directories.pathOf(current);
     if (!revealing && previous.isValid())
         currentMovedByUser = true;
+    if (!revealing && (currentChosen || currentMovedByUser))
+        keepRootNear(current);
     QTreeView::currentChanged(current, previous);
 }
 
@@ -108,8 +110,10 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
         scrollTo(current);
         return current;
     }
-    if (stepsIntoChildren && current.parent().isValid())
+    if (stepsIntoChildren && current.parent().isValid()) {
+        keepRootNear(current.parent()); // the root itself: it moves up
         return current.parent();
+    }
     return current;
 }
 

@@ -141,7 +141,7 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return displayTextInRow(node->name);
+        return displayTextInRow(showsWholePath(index) ? pathOf(node) : node->name);
     case Qt::ToolTipRole:
         return displayText(pathOf(node));
     default:
@@ -185,6 +185,21 @@ bool DirectoryTreeModel::isRead(const QModelIndex& index) const
 bool DirectoryTreeModel::isListingUnderWay(const QModelIndex& index) const
 {
     return nodeOf(index)->listingsUnderWay > 0;
+}
+
+void DirectoryTreeModel::setWholePathsBelow(const QModelIndex& parent)
+{
+    const QPersistentModelIndex former = std::exchange(wholePathsBelow, parent);
+    for (const QModelIndex& changed : {QModelIndex(former), parent}) {
+        if (changed.isValid() && rowCount(changed) > 0)
+            emit dataChanged(index(0, 0, changed), index(rowCount(changed) - 1, 0, changed),
+                             {Qt::DisplayRole, Qt::AccessibleTextRole});
+    }
+}
+
+bool DirectoryTreeModel::showsWholePath(const QModelIndex& index) const
+{
+    return wholePathsBelow.isValid() && index.parent() == wholePathsBelow;
 }
 
 const QString& DirectoryTreeModel::childName(const QModelIndex& parent, int row) const

@@ -51,6 +51,10 @@ public:
                        int role = Qt::EditRole) override;
 
     QString pathOf(const QModelIndex& index) const;
+    // Rows below parent show their whole path instead of their name: a view
+    // shows them at its top, with the folders above them out of sight.
+    void setWholePathsBelow(const QModelIndex& parent);
+    bool showsWholePath(const QModelIndex& index) const;
     // How many steps below the root ("/" is 0).
     int depthOf(const QModelIndex& index) const;
     bool isRead(const QModelIndex& index) const;
@@ -159,6 +163,7 @@ private:
     quint64 nextNodeId = 1;
     QStringList startSteps; // the way to the start directory, one name a level
     QStringList focusSteps;
+    QPersistentModelIndex wholePathsBelow;
     QString startPath;
     QString focusPath;
     QString columnCaption;

@@ -35,7 +35,7 @@ void DirectoryTree::scrollSidewaysTo(const QModelIndex& index, int scrolledBefor
     // subdirectories when they fit too, with the least movement.
     if (!index.isValid() || isRightToLeft())
         return;
-    const int markLeft = directories.depthOf(index) * indentation();
+    const int markLeft = shownDepthOf(index) * indentation();
     const int nameRight = markLeft + indentation() + rowTextWidth(index);
     int wantedRight = nameRight;
     if (isExpanded(index) && directories.rowCount(index) > 0)
@@ -93,10 +93,15 @@ void DirectoryTree::changeEvent(QEvent* event)
 void DirectoryTree::updateColumnWidth()
 {
     widthOutdated = false;
-    const QModelIndex root = directories.index(0, 0);
-    int widest = indentation() + rowTextWidth(root);
-    if (isExpanded(root))
-        widest = std::max(widest, widestRowBelow(root));
+    int widest = 0;
+    if (rootIndex().isValid()) {
+        widest = widestRowBelow(rootIndex());
+    } else {
+        const QModelIndex top = directories.index(0, 0);
+        widest = indentation() + rowTextWidth(top);
+        if (isExpanded(top))
+            widest = std::max(widest, widestRowBelow(top));
+    }
     // Never narrower than the view, so that a row's highlight spans it.
     widest = std::max(widest + spareWidth, viewport()->width());
     if (header()->sectionSize(0) != widest)
@@ -116,8 +121,8 @@ int DirectoryTree::widestRowBelow(const QModelIndex& top)
         if (rows == 0)
             continue;
         // The children's names start after their indentation and expand mark.
-        widest = std::max(widest, (directories.depthOf(parent) + 2) * indentation() +
-                                      widestChildText(parent));
+        widest =
+            std::max(widest, (shownDepthOf(parent) + 2) * indentation() + widestChildText(parent));
         for (int row = 0; row < rows; ++row) {
             const QModelIndex child = directories.index(row, 0, parent);
             if (directories.isRead(child) && isExpanded(child))
@@ -135,8 +140,10 @@ int DirectoryTree::widestChildText(const QModelIndex& parent)
     QStringList names;
     const int rows = directories.rowCount(parent);
     names.reserve(rows);
+    const bool wholePaths = parent.isValid() && parent == rootIndex();
     for (int row = 0; row < rows; ++row)
-        names.append(directories.childName(parent, row));
+        names.append(wholePaths ? directories.pathOf(directories.index(row, 0, parent))
+                                : directories.childName(parent, row));
     const int widest = widths().widest(names) + rowTextMargins(this);
     childTextWidths.insert(version, widest);
     return widest;
@@ -144,10 +151,7 @@ int DirectoryTree::widestChildText(const QModelIndex& parent)
 
 int DirectoryTree::rowTextWidth(const QModelIndex& index)
 {
-    const QString name = index.parent().isValid()
-                             ? directories.childName(index.parent(), index.row())
-                             : index.data().toString();
-    return widths().widest(QStringList{name}) + rowTextMargins(this);
+    return widths().widest(QStringList{rowName(index)}) + rowTextMargins(this);
 }
 
 LineWidths& DirectoryTree::widths()

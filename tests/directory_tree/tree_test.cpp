@@ -83,11 +83,27 @@ QString makeChain(const QString& path, int levels)
     return deepest;
 }
 
+namespace {
+
+// A path longer than the system takes at once is entered a step at a time.
+bool enterStepByStep(const QString& path)
+{
+    if (::chdir("/") != 0)
+        return false;
+    for (const QString& step : path.split('/', Qt::SkipEmptyParts)) {
+        if (::chdir(encodeBytes(step).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<DirectoryTree> startTree(const QString& start, Wait wait)
 {
     if (wait == Wait::ForSettledStamps)
         QTest::qWait(60);
-    if (!QDir::setCurrent(start))
+    if (!enterStepByStep(start))
         qFatal("cannot start in %s", qPrintable(start));
     auto tree = std::make_unique<DirectoryTree>();
     tree->setFont(designFont()); // as in the main window

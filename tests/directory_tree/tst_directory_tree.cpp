@@ -156,6 +156,37 @@ private slots:
         QCOMPARE(pagedFromDeepest[1], pagedFromDeepest[0]);
     }
 
+    // Five thousand levels deep, only the last levels of the way are laid out:
+    // the rows at the top show their whole path, and Left on them moves up
+    // through every level to "/".
+    void chainFiveThousandLevelsDeep_showsItsLastLevels_andLeftReachesTheTop()
+    {
+        const QString deep = makeChain(QDir(root->path()).filePath("deep"), 5000);
+        const auto started = startTree(deep);
+        DirectoryTree& tree = *started;
+        QCOMPARE(tree.currentDirectory(), deep);
+        checkCurrentRowInView(tree);
+        QVERIFY(tree.rootIndex().isValid());
+        const auto* model = static_cast<const DirectoryTreeModel*>(tree.model());
+        QString formerTop;
+        for (int move = 0; tree.rootIndex().isValid(); ++move) {
+            QVERIFY2(move < 8, "Left did not reach the top");
+            QTest::keyClick(&tree, Qt::Key_Home);
+            const QString top = tree.currentDirectory();
+            QCOMPARE(tree.currentIndex().data().toString(), top); // its whole path
+            QVERIFY(formerTop.isEmpty() || formerTop.startsWith(top + '/'));
+            formerTop = top;
+            QTest::keyClick(&tree, Qt::Key_Left); // closes it
+            QTest::keyClick(&tree, Qt::Key_Left); // its parent, out of sight until now
+            QCOMPARE(tree.currentDirectory(), parentPath(top));
+            checkCurrentRowInView(tree);
+        }
+        QTest::keyClick(&tree, Qt::Key_Home);
+        QCOMPARE(tree.currentDirectory(), QString("/"));
+        QCOMPARE(tree.currentIndex().data().toString(), QString("/"));
+        QCOMPARE(model->depthOf(tree.currentIndex()), 0);
+    }
+
     // Held keys: thirty queued presses of Enter open the directory once, and
     // thirty of Down read no directory in full.
     void heldKeys_readADirectoryOnceAfterTheRun()
