@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -33,8 +34,9 @@ public:
         , probe(probe)
     {
         probe.clear();
+        // Handled, not kept for later: no wait is under way any more.
         shown = QObject::connect(&probe, &QLineEdit::textChanged, [this] {
-            if (pressed && !handled)
+            if (pressed && !handled && !busy::active())
                 handled = secondsSince(sinceEscape);
         });
         timer.setSingleShot(true);
@@ -89,6 +91,12 @@ WaitOutcome notShown(const QString& folder)
 
 } // namespace
 
+int MountWaits::NotedDialogs::show(const QString& prompt, int flags, const QString& title)
+{
+    shown.append(prompt);
+    return QuietDialogs::show(prompt, flags, title);
+}
+
 MountWaits::MountWaits(std::function<void()> giveUp)
     : giveUp(std::move(giveUp))
     , window(dialogs, dialogs)
@@ -119,8 +127,11 @@ bool MountWaits::waitUntil(const std::function<bool()>& condition,
 // is over: until answered says so (or start has returned, without one), or,
 // where Esc is pressed, until the key typed after Esc is handled.
 WaitOutcome MountWaits::measure(QWidget& escapeTarget, const std::function<void()>& start,
-                                const std::function<bool()>& answered, EscapeAfter escape)
+                                const std::function<bool()>& answered, EscapeAfter escape,
+                                const QString& waitedFor)
 {
+    settle();
+    dialogs.shown.clear();
     EscapeProbe probe(escapeTarget, *control<QLineEdit>("txtExt"));
     WaitOutcome outcome;
     QTimer stuck;
@@ -150,7 +161,18 @@ WaitOutcome MountWaits::measure(QWidget& escapeTarget, const std::function<void(
     outcome.longestUnresponsiveSeconds = watch.longestGapSeconds();
     outcome.escapeToInputSeconds = probe.inputHandled();
     outcome.endedInTime = outcome.endedInTime && over;
+    outcome.namedWhatDidNotAnswer =
+        probe.wasPressed() && dialogs.shown.filter('"' + waitedFor + '"').size() == 1;
     return outcome;
+}
+
+// Waits until the program has handled the input kept during earlier waits,
+// which a command given now would wait for.
+void MountWaits::settle() const
+{
+    auto idle = std::make_shared<bool>(false);
+    busy::whenIdle([idle] { *idle = true; });
+    waitUntil([idle] { return *idle; }, QDeadlineTimer(stuckAfterMs));
 }
 
 QModelIndex MountWaits::rowOf(const QString& folder)
@@ -178,7 +200,7 @@ WaitOutcome MountWaits::clickFolder(const QString& folder, qsizetype files, Esca
     const auto* allFiles = control<ListBox>("lstAllFiles");
     return measure(
         tree(), [this] { QTest::keyClick(&tree(), Qt::Key_Space); },
-        [allFiles, files] { return allFiles->listCount() == files + 1; }, escape);
+        [allFiles, files] { return allFiles->listCount() == files + 1; }, escape, folder);
 }
 
 WaitOutcome MountWaits::expandFolder(const QString& folder, EscapeAfter escape)
@@ -189,7 +211,8 @@ WaitOutcome MountWaits::expandFolder(const QString& folder, EscapeAfter escape)
     const auto& model = static_cast<const DirectoryTreeModel&>(*tree().model());
     return measure(
         tree(), [this] { QTest::keyClick(&tree(), Qt::Key_Right); },
-        [&model, row] { return !model.isListingUnderWay(row) && model.rowCount(row) > 0; }, escape);
+        [&model, row] { return !model.isListingUnderWay(row) && model.rowCount(row) > 0; }, escape,
+        folder);
 }
 
 WaitOutcome MountWaits::saveList(const QString& path, EscapeAfter escape)
@@ -197,7 +220,7 @@ WaitOutcome MountWaits::saveList(const QString& path, EscapeAfter escape)
     dialogs.savePath = path;
     auto* save = control<QAction>("mnuTransferDirectoryListing");
     return measure(
-        window, [save] { save->trigger(); }, {}, escape);
+        window, [save] { save->trigger(); }, {}, escape, path);
 }
 
 WaitOutcome MountWaits::readHelp(const QString& base, EscapeAfter escape)
@@ -205,5 +228,5 @@ WaitOutcome MountWaits::readHelp(const QString& base, EscapeAfter escape)
     DirectoryListHelp viewer([base] { return base; }, {}, dialogs);
     showAndWait(viewer);
     return measure(
-        viewer, [&viewer] { viewer.activate(); }, {}, escape);
+        viewer, [&viewer] { viewer.activate(); }, {}, escape, base + "/DirectoryListHelp.txt");
 }

@@ -21,6 +21,8 @@ struct WaitOutcome {
     // wait was over before Esc was due, or was not left with Esc.
     std::optional<double> escapeToInputSeconds;
     bool endedInTime = true; // false: it had to be ended by ending the mount
+    // Left with Esc, whether the program then named what did not answer.
+    bool namedWhatDidNotAnswer = false;
 };
 
 // Esc during a wait, this long after the action that started it; or none.
@@ -47,9 +49,12 @@ public:
     WaitOutcome readHelp(const QString& base, EscapeAfter escape);
 
 private:
+    // waitedFor: the folder or file that did not answer, as the program names it.
     WaitOutcome measure(QWidget& escapeTarget, const std::function<void()>& start,
-                        const std::function<bool()>& answered, EscapeAfter escape);
+                        const std::function<bool()>& answered, EscapeAfter escape,
+                        const QString& waitedFor);
     bool waitUntil(const std::function<bool()>& condition, const QDeadlineTimer& deadline) const;
+    void settle() const;
     QModelIndex rowOf(const QString& folder);
     DirectoryTree& tree() const;
 
@@ -58,7 +63,14 @@ private:
         return window.findChild<Control*>(name);
     }
 
+    // Remembers the messages shown, answering each as QuietDialogs does.
+    class NotedDialogs : public QuietDialogs {
+    public:
+        int show(const QString& prompt, int flags, const QString& title) override;
+        QStringList shown;
+    };
+
     std::function<void()> giveUp;
-    QuietDialogs dialogs;
+    NotedDialogs dialogs;
     DirectoryTransfer window;
 };

@@ -7,10 +7,13 @@
 // Usage: slow_mount_bench [runs]   (runs per figure, 3 unless given)
 //
 // It needs what the tests on slow mounts need (root, or fusermount3 set-user-ID
-// root, and /dev/fuse). Its mount ends with it however it ends: the file
-// system's daemon is killed when this process dies (it asks the kernel for
-// that), and a watcher of the daemon's own then detaches the mount.
+// root, and /dev/fuse). Its mount ends with it however it ends: Ctrl+C,
+// SIGTERM and SIGHUP end the mount and remove the folders first, and should
+// the process die otherwise, the file system's daemon is killed with it (it
+// asks the kernel for that) and a watcher of the daemon's own detaches the
+// mount.
 #include "bench/bench_tools.h"
+#include "bench/end_on_signal.h"
 #include "bench/mount_waits.h"
 #include "bench/start_figures.h"
 #include "files/safe_writer.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -50,8 +54,13 @@ QString openFolder(int run)
 void makeFiles(const QString& folder, const QStringList& names)
 {
     QDir().mkpath(folder);
-    for (const QString& name : names)
-        QFile(folder + '/' + name).open(QIODevice::WriteOnly);
+    for (const QString& name : names) {
+        // Not empty: the system asks the file system to read only a file
+        // that has bytes to read.
+        QFile file(folder + '/' + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+    }
 }
 
 // The backing folder: a fast start folder beside one that lists in a few
@@ -75,43 +84,48 @@ QStringList makeBacking(const QString& root, int runs)
     return options;
 }
 
-// The median and spread of one figure of outcomes; -1 where none had one.
-Spread spreadOf(const std::vector<WaitOutcome>& outcomes, double (*figure)(const WaitOutcome&))
+// The median and spread of one figure of the outcomes.
+Spread figureSpread(const std::vector<WaitOutcome>& outcomes, double (*figure)(const WaitOutcome&))
 {
     std::vector<double> values;
+    values.reserve(outcomes.size());
     for (const WaitOutcome& outcome : outcomes)
         values.push_back(figure(outcome));
     return spreadOf(std::move(values));
 }
 
-// The longest repaint gap over the waits left to end by themselves (or, for
-// those that never end, left with Esc), and the time from Esc to input taken
-// over those left with Esc.
-void reportWait(const QString& what, const std::vector<WaitOutcome>& whole,
-                const std::vector<WaitOutcome>& left)
+// The longest repaint gap in each wait; the goal holds for the longest of all.
+void reportRepaint(const QString& what, const std::vector<WaitOutcome>& waits)
 {
     const bool allEnded =
-        std::all_of(whole.begin(), whole.end(), [](const WaitOutcome& o) { return o.endedInTime; });
+        std::all_of(waits.begin(), waits.end(), [](const WaitOutcome& o) { return o.endedInTime; });
     const Spread gap =
-        spreadOf(whole, [](const WaitOutcome& o) { return o.longestUnresponsiveSeconds; });
+        figureSpread(waits, [](const WaitOutcome& o) { return o.longestUnresponsiveSeconds; });
     reportFigure("longest unable to repaint, " + what, secondsText(gap), "",
                  QString::asprintf("<= %.3f s", repaintGoalSeconds),
                  allEnded && gap.max <= repaintGoalSeconds);
-    reportDetail("the wait lasted " + secondsText(spreadOf(whole, [](const WaitOutcome& o) {
-                     return o.waitedSeconds;
-                 })));
-    const auto escaped = std::count_if(left.begin(), left.end(), [](const WaitOutcome& o) {
-        return o.escapeToInputSeconds.has_value();
+    const Spread waited = figureSpread(waits, [](const WaitOutcome& o) { return o.waitedSeconds; });
+    reportDetail("the wait lasted " + secondsText(waited));
+    if (!allEnded)
+        reportDetail("a wait did not end: the mount was ended");
+}
+
+// The time from Esc until input is taken in each wait left with Esc.
+void reportEscape(const QString& what, const std::vector<WaitOutcome>& waits)
+{
+    const auto left = std::count_if(waits.begin(), waits.end(), [](const WaitOutcome& o) {
+        return o.escapeToInputSeconds.has_value() && o.namedWhatDidNotAnswer;
     });
-    const Spread escape =
-        spreadOf(left, [](const WaitOutcome& o) { return o.escapeToInputSeconds.value_or(-1); });
+    const bool allLeft = left == static_cast<qsizetype>(waits.size());
+    const Spread escape = figureSpread(
+        waits, [](const WaitOutcome& o) { return o.escapeToInputSeconds.value_or(-1); });
     reportFigure("Esc until input is taken, " + what, secondsText(escape), "",
                  QString::asprintf("<= %.3f s", escapeGoalSeconds),
-                 escaped == static_cast<qsizetype>(left.size()) && escape.max <= escapeGoalSeconds);
-    if (escaped < static_cast<qsizetype>(left.size()))
-        reportDetail(QString("%1 of %2 waits were over before Esc")
-                         .arg(left.size() - escaped)
-                         .arg(left.size()));
+                 allLeft && escape.max <= escapeGoalSeconds);
+    if (!allLeft)
+        reportDetail(QString("%1 of %2 waits were over before Esc (-1), or not said to be left")
+                         .arg(static_cast<qsizetype>(waits.size()) - left)
+                         .arg(waits.size()));
 }
 
 using RunWait = std::function<WaitOutcome(int run, EscapeAfter escape)>;
@@ -125,7 +139,8 @@ void measureSlowWait(const QString& what, const RunWait& wait, int runs)
         whole.push_back(wait(run, {}));
     for (int run = runs; run < 2 * runs; ++run)
         left.push_back(wait(run, escapeSlowAfterMs));
-    reportWait(what, whole, left);
+    reportRepaint(what, whole);
+    reportEscape(what, left);
 }
 
 // A wait that never ends: each run left with Esc a while after it began.
@@ -134,7 +149,8 @@ void measureDeadWait(const QString& what, const RunWait& wait, int runs)
     std::vector<WaitOutcome> left;
     for (int run = 0; run < runs; ++run)
         left.push_back(wait(run, escapeDeadAfterMs));
-    reportWait(what, left, left);
+    reportRepaint(what, left);
+    reportEscape(what, left);
 }
 
 void measureWaits(MountWaits& waits, const FuseMount& mount, int runs)
@@ -172,6 +188,10 @@ int runBenchmark(int runs)
                      qPrintable(mount.errorString()));
         return 1;
     }
+    const EndOnSignal ending([&] {
+        mount.unmount();
+        backing.remove();
+    });
     reportHeading();
     measureStarts(QApplication::applicationFilePath(), backing.filePath("fast"), mount.path("fast"),
                   2, runs);
