@@ -40,6 +40,7 @@ public:
                 handled = secondsSince(sinceEscape);
         });
         timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer); // a coarse one may fire 5 % early
         timer.callOnTimeout([this] { press(); });
     }
     ~EscapeProbe()

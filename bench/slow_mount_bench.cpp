@@ -122,6 +122,7 @@ void reportEscape(const QString& what, const std::vector<WaitOutcome>& waits)
     reportFigure("Esc until input is taken, " + what, secondsText(escape), "",
                  QString::asprintf("<= %.3f s", escapeGoalSeconds),
                  allLeft && escape.max <= escapeGoalSeconds);
+    reportDetail(QString::asprintf("longest %.2f ms", escape.max * 1000));
     if (!allLeft)
         reportDetail(QString("%1 of %2 waits were over before Esc (-1), or not said to be left")
                          .arg(static_cast<qsizetype>(waits.size()) - left)
@@ -135,6 +136,8 @@ using RunWait = std::function<WaitOutcome(int run, EscapeAfter escape)>;
 void measureSlowWait(const QString& what, const RunWait& wait, int runs)
 {
     std::vector<WaitOutcome> whole, left;
+    whole.reserve(static_cast<size_t>(runs));
+    left.reserve(static_cast<size_t>(runs));
     for (int run = 0; run < runs; ++run)
         whole.push_back(wait(run, {}));
     for (int run = runs; run < 2 * runs; ++run)
@@ -147,6 +150,7 @@ void measureSlowWait(const QString& what, const RunWait& wait, int runs)
 void measureDeadWait(const QString& what, const RunWait& wait, int runs)
 {
     std::vector<WaitOutcome> left;
+    left.reserve(static_cast<size_t>(runs));
     for (int run = 0; run < runs; ++run)
         left.push_back(wait(run, escapeDeadAfterMs));
     reportRepaint(what, left);

@@ -116,6 +116,8 @@ void measureStarts(const QString& self, const QString& localFolder, const QStrin
 {
     timeStart(self, localFolder, startFiles); // untimed: loads the program into the cache
     std::vector<double> localPaint, mountedPaint, localShown, mountedShown;
+    for (auto* samples : {&localPaint, &mountedPaint, &localShown, &mountedShown})
+        samples->reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i) {
         const StartTimes local = timeStart(self, localFolder, startFiles);
         const StartTimes mounted = timeStart(self, mountedFolder, startFiles);
