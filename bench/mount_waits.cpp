@@ -124,6 +124,20 @@ bool MountWaits::waitUntil(const std::function<bool()>& condition,
     return true;
 }
 
+// A wait that outlasts stuckAfterMs is ended by ending the mount, so that
+// the benchmark goes on (and says so).
+void MountWaits::giveUpWhenStuck(QTimer& stuck, WaitOutcome& outcome)
+{
+    stuck.setSingleShot(true);
+    stuck.callOnTimeout([this, &outcome] {
+        std::fprintf(stderr, "a wait did not end within %d s: ending the mount\n",
+                     stuckAfterMs / 1000);
+        outcome.endedInTime = false;
+        giveUp();
+    });
+    stuck.start(stuckAfterMs);
+}
+
 // Runs start, which sets a wait going, and watches the window until the wait
 // is over: until answered says so (or start has returned, without one), or,
 // where Esc is pressed, until the key typed after Esc is handled.
@@ -136,15 +150,8 @@ WaitOutcome MountWaits::measure(QWidget& escapeTarget, const std::function<void(
     EscapeProbe probe(escapeTarget, *control<QLineEdit>("txtExt"));
     WaitOutcome outcome;
     QTimer stuck;
-    stuck.setSingleShot(true);
-    stuck.callOnTimeout([&] {
-        std::fprintf(stderr, "a wait did not end within %d s: ending the mount\n",
-                     stuckAfterMs / 1000);
-        outcome.endedInTime = false;
-        giveUp();
-    });
+    giveUpWhenStuck(stuck, outcome);
     const QDeadlineTimer deadline(stuckAfterMs);
-    stuck.start(stuckAfterMs);
     RepaintWatch watch;
     QElapsedTimer clock;
     clock.start();

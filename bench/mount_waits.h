@@ -11,6 +11,7 @@
 
 class DirectoryTree;
 class QDeadlineTimer;
+class QTimer;
 class QWidget;
 
 // How one wait on the file system went.
@@ -54,6 +55,7 @@ private:
                         const std::function<bool()>& answered, EscapeAfter escape,
                         const QString& waitedFor);
     bool waitUntil(const std::function<bool()>& condition, const QDeadlineTimer& deadline) const;
+    void giveUpWhenStuck(QTimer& stuck, WaitOutcome& outcome);
     void settle() const;
     QModelIndex rowOf(const QString& folder);
     DirectoryTree& tree() const;
