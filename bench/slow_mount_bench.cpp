@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +38,7 @@ constexpr int escapeSlowAfterMs = 300;
 constexpr int escapeDeadAfterMs = 1000;
 constexpr double repaintGoalSeconds = 0.1;
 constexpr double escapeGoalSeconds = 0.2;
+const QStringList startFiles{"a.txt", "b.txt"};
 const QStringList folderFiles{"s1.txt", "s2.txt"};
 
 QString clickFolder(int run)
@@ -70,7 +70,7 @@ void makeFiles(const QString& folder, const QStringList& names)
 // options.
 QStringList makeBacking(const QString& root, int runs)
 {
-    makeFiles(root + "/fast", {"a.txt", "b.txt"});
+    makeFiles(root + "/fast", startFiles);
     makeFiles(root + "/slow", folderFiles);
     makeFiles(root + "/dead", {"never.txt"});
     makeFiles(root + "/quiet", {"DirectoryListHelp.txt"});
@@ -174,7 +174,7 @@ void measureWaits(MountWaits& waits, const FuseMount& mount, int runs)
     measureDeadWait(
         "help text never read",
         [&](int, EscapeAfter escape) { return waits.readHelp(mount.path("quiet"), escape); }, runs);
-    waits.clickFolder(mount.path("fast"), 2, {}); // a list to save
+    waits.clickFolder(mount.path("fast"), startFiles.size(), {}); // a list to save
     measureDeadWait(
         "save into a dead folder",
         [&](int run, EscapeAfter escape) {
@@ -198,7 +198,7 @@ int runBenchmark(int runs)
     });
     reportHeading();
     measureStarts(QApplication::applicationFilePath(), backing.filePath("fast"), mount.path("fast"),
-                  2, runs);
+                  static_cast<int>(startFiles.size()), runs);
     QDir::setCurrent(mount.path("fast"));
     {
         MountWaits waits([&mount] { mount.unmount(); });
