@@ -116,7 +116,7 @@ private:
 
     // Reading, off the window's thread.
     struct Walk;
-    std::shared_ptr<std::atomic<bool>> startWalk(std::shared_ptr<Walk> walk);
+    std::shared_ptr<std::atomic<bool>> startWalk(const std::shared_ptr<Walk>& walk);
     void applyResult(Walk& walk, const WalkResult& result);
     void applyRevealed(Walk& walk, const WalkResult& result);
     void applyProbe(Node* node, const WalkResult& result);

@@ -27,7 +27,7 @@ bool isGone(int error)
 
 } // namespace
 
-std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(std::shared_ptr<Walk> walk)
+std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(const std::shared_ptr<Walk>& walk)
 {
     ++readsUnderWay;
     if (walk->forUser && userReadsUnderWay++ == 0)
@@ -41,7 +41,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(std::shared_ptr
                               const std::atomic<bool>& stopped) {
             walkDirectories(steps, hand, stopped);
         },
-        [this, walk](std::vector<WalkResult> results) {
+        [this, walk](const std::vector<WalkResult>& results) {
             for (const WalkResult& result : results)
                 applyResult(*walk, result);
         },

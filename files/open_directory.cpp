@@ -50,7 +50,7 @@ int openForReading(const OpenDirectory& directory)
 }
 
 // A path to keep, or none once it is too long to be opened by.
-QByteArray keptPath(QByteArray path)
+QByteArray keptPath(const QByteArray& path)
 {
     return path.size() < PATH_MAX ? path : QByteArray();
 }

@@ -74,10 +74,10 @@ void DirectoryListHelp::activate()
         return;
     }
     if (*read.result)
-        showLoaded(std::move(**read.result), base);
+        showLoaded(**read.result, base);
 }
 
-void DirectoryListHelp::showLoaded(HelpTextLoad loaded, const QString& base)
+void DirectoryListHelp::showLoaded(const HelpTextLoad& loaded, const QString& base)
 {
     lstHelp->clear();
     shownBase = base;
@@ -87,7 +87,7 @@ void DirectoryListHelp::showLoaded(HelpTextLoad loaded, const QString& base)
     lblHelpSource->setText(displayText(note));
     lblHelpSource->setToolTip(displayText(note));
     lblHelpSource->setVisible(!note.isEmpty());
-    lstHelp->addItems(std::move(loaded.lines));
+    lstHelp->addItems(loaded.lines);
     if (loaded.refused())
         messages.show(loaded.problem);
 }

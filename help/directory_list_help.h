@@ -33,7 +33,7 @@ signals:
 
 private:
     void createEditLabel();
-    void showLoaded(HelpTextLoad loaded, const QString& base);
+    void showLoaded(const HelpTextLoad& loaded, const QString& base);
 
     std::function<QString()> baseDirectory;
     QStringList installedFolders;
