@@ -134,7 +134,7 @@ private slots:
     void escape_leavesTheReadsOfHelpAndAbout()
     {
         const QString quiet = mount->path("quiet");
-        DirectoryListHelp viewer([quiet] { return quiet; }, {}, *messages);
+        DirectoryListHelp viewer([quiet]() -> const QString& { return quiet; }, {}, *messages);
         viewer.show();
         pressEscapeSoon();
         viewer.activate();
