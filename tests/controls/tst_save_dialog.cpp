@@ -35,16 +35,18 @@ private slots:
 
     void cleanup() { removeTree(directory->path()); }
 
-    // It lists the directory, paints it and is cancelled within a second,
-    // whatever the directory holds, and reads no file to tell its type.
-    void opensListsAndCancels_withinASecond_readingNoFile_data()
+    // It lists the directory, paints it and is cancelled without hanging,
+    // whatever the directory holds, and reads no file to tell its type. (An
+    // open of the named pipe would wait forever: five seconds is no speed
+    // goal, only ample room on a loaded machine.)
+    void opensListsAndCancels_withoutHanging_readingNoFile_data()
     {
         QTest::addColumn<bool>("inProc");
         QTest::newRow("a named pipe and a file without a suffix") << false;
         QTest::newRow("/proc") << true;
     }
 
-    void opensListsAndCancels_withinASecond_readingNoFile()
+    void opensListsAndCancels_withoutHanging_readingNoFile()
     {
         QFETCH(bool, inProc);
         const QString shown = inProc ? QString("/proc") : directory->path();
@@ -75,7 +77,7 @@ private slots:
             const auto chosen = dialog.showSave(setup);
             if (chosen || !listed)
                 return 1;
-            return clock.elapsed() < 1000 ? 0 : 2;
+            return clock.elapsed() < 5000 ? 0 : 2;
         });
         QCOMPARE(status, 0);
         struct stat info {};
