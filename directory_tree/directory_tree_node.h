@@ -33,6 +33,14 @@ struct DirectoryTreeModel::Node {
     std::vector<std::unique_ptr<Node>> children;
 
     bool underWay() const { return listingsUnderWay > 0 || probesUnderWay > 0; }
+    Node* childNamed(const QString& childName) const
+    {
+        for (const auto& child : children) {
+            if (child->name == childName)
+                return child.get();
+        }
+        return nullptr;
+    }
 };
 
 // One pass of reading, with what to do with each result.

@@ -11,15 +11,6 @@ namespace {
 
 using Task = WalkStep::Task;
 
-template <typename Node> Node* childNamed(Node* parent, const QString& name)
-{
-    for (const auto& child : parent->children) {
-        if (child->name == name)
-            return child.get();
-    }
-    return nullptr;
-}
-
 bool isGone(int error)
 {
     return error == ENOENT || error == ENOTDIR;
@@ -72,7 +63,7 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
     if (walk.wayBroken)
         return;
     Node* parent = walk.reached ? nodesById[walk.reached] : invisibleRoot.get();
-    Node* node = parent ? childNamed(parent, walk.way[result.step]) : nullptr;
+    Node* node = parent ? parent->childNamed(walk.way[result.step]) : nullptr;
     if (!node || isGone(result.openError)) {
         // Gone: its nearest existing ancestor is as far as the way goes.
         walk.wayBroken = true;

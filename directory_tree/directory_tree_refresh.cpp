@@ -22,15 +22,6 @@ template <typename Node> Node* childContaining(Node* node, const Node* parent)
     return node->parent == parent ? node : nullptr;
 }
 
-template <typename Node> Node* childNamed(Node* parent, const QString& name)
-{
-    for (const auto& child : parent->children) {
-        if (child->name == name)
-            return child.get();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void DirectoryTreeModel::setStartPath(const QString& path)
@@ -158,7 +149,7 @@ void DirectoryTreeModel::dropStepsNoLongerKept(const QString& formerFocus)
         }
         if (names.size() != static_cast<qsizetype>(node->children.size()))
             reconcile(node, names, unlisted);
-        node = childNamed(node, step);
+        node = node->childNamed(step);
         if (!node)
             return;
     }

@@ -8,15 +8,6 @@ namespace {
 
 using Task = WalkStep::Task;
 
-template <typename Node> Node* childNamed(Node* parent, const QString& name)
-{
-    for (const auto& child : parent->children) {
-        if (child->name == name)
-            return child.get();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 WalkStep DirectoryTreeModel::stepFor(Node* node, WalkStep::Task task, const OnWays* ways) const
@@ -129,7 +120,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     bool onStartWay = true;
     bool onFocusWay = true;
     for (int level = 0; level < walk->way.size(); ++level) {
-        node = node ? childNamed(node, walk->way[level]) : nullptr;
+        node = node ? node->childNamed(walk->way[level]) : nullptr;
         WalkStep step;
         step.depth = level;
         step.name = walk->way[level];
