@@ -1,6 +1,7 @@
 #include "files/display_order.h"
 
 #include "files/name_codec.h"
+#include "files/work_alongside.h"
 
 #include <QtEndian>
 
@@ -18,6 +19,8 @@ constexpr qsizetype chunkBytes = 8;
 // A key's bytes left from an offset, counted up to one more than a chunk:
 // chunkBytes + 1 means that the key goes on past the chunk.
 constexpr quint32 goesOn = chunkBytes + 1;
+// Fewer names are sorted in less time than a thread takes to start.
+constexpr size_t namesWorthTwoThreads = 20000;
 
 // A to Z lowered in eight ASCII bytes at once: a byte gets 0x20 added where it
 // is at least 'A' and at most 'Z'. No byte carries into the next, since each
@@ -49,9 +52,14 @@ public:
     explicit SortKeys(const LineList& names)
         : list(names)
     {
+        QByteArray key;
         for (qsizetype i = 0; i < list.size(); ++i) {
-            if (!isAscii(list.at(i)))
-                addFolded(i, decodeBytes(list.at(i)).toCaseFolded().toUtf8());
+            if (isAscii(list.at(i)))
+                continue;
+            key.resize(0);
+            if (!appendCaseFoldedUtf8(list.at(i), key))
+                key = decodeBytes(list.at(i)).toCaseFolded().toUtf8();
+            addFolded(i, key);
         }
     }
 
@@ -187,6 +195,51 @@ void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKe
     }
 }
 
+// Sorts the ranges and every range they leave, one at a time, so that keys of
+// any length need no deep recursion.
+void sortRanges(std::vector<SortEntry>& entries, const SortKeys& keys, std::vector<Range> pending)
+{
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        sortRange(entries, range, keys, pending);
+    }
+}
+
+size_t sizeOf(const Range& range)
+{
+    return range.last - range.first;
+}
+
+// Ranges share no entries, so two threads sort them on two cores: the largest
+// are split first until none holds more than a quarter of the names (one
+// beginning most names share would otherwise leave one thread all the work),
+// then they are shared out, largest first, to whichever thread has less.
+void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& keys,
+                            std::vector<Range> pending)
+{
+    const auto bySize = [](const Range& a, const Range& b) { return sizeOf(a) < sizeOf(b); };
+    while (!pending.empty()) {
+        std::ranges::sort(pending, bySize);
+        if (sizeOf(pending.back()) <= entries.size() / 4)
+            break;
+        const Range largest = pending.back();
+        pending.pop_back();
+        sortRange(entries, largest, keys, pending);
+    }
+    std::vector<Range> shares[2];
+    size_t shareSizes[2] = {};
+    for (auto range = pending.rbegin(); range != pending.rend(); ++range) {
+        const int share = shareSizes[0] <= shareSizes[1] ? 0 : 1;
+        shares[share].push_back(*range);
+        shareSizes[share] += sizeOf(*range);
+    }
+    auto other = startAlongside(
+        [&entries, &keys, share = std::move(shares[1])] { sortRanges(entries, keys, share); });
+    sortRanges(entries, keys, std::move(shares[0]));
+    other.get();
+}
+
 } // namespace
 
 void sortForDisplay(LineList& names)
@@ -202,12 +255,10 @@ void sortForDisplay(LineList& names)
     SortKeys keys(std::exchange(names, {}));
     sortRange(entries, {0, entries.size(), 0}, keys, pending);
     keys = keys.inOrderOf(entries);
-    // One range at a time, so that keys of any length need no deep recursion.
-    while (!pending.empty()) {
-        const Range range = pending.back();
-        pending.pop_back();
-        sortRange(entries, range, keys, pending);
-    }
+    if (entries.size() >= namesWorthTwoThreads)
+        sortRangesOnTwoThreads(entries, keys, std::move(pending));
+    else
+        sortRanges(entries, keys, std::move(pending));
     names.reserve(keys.names().size(), keys.names().byteSize());
     for (const SortEntry& entry : entries)
         names.append(keys.names().at(entry.index));

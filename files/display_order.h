@@ -10,5 +10,6 @@
 // folding. Names are sorted by eight key bytes at a time, held as numbers
 // beside them, and only names that still tie read their next eight: the cost
 // grows with the bytes that tell names apart, never with comparisons of long
-// shared beginnings.
+// shared beginnings. A large list is sorted on two threads once the first
+// eight bytes have split it.
 void sortForDisplay(LineList& names);

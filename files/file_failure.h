@@ -65,6 +65,7 @@ public:
 
     bool ok() const { return std::holds_alternative<T>(content); }
     const T& value() const& { return std::get<T>(content); }
+    T& value() & { return std::get<T>(content); }
     T&& value() && { return std::get<T>(std::move(content)); }
     const FileFailure& failure() const { return std::get<FileFailure>(content); }
 

@@ -12,6 +12,15 @@ constexpr qsizetype progressStep = 4096;
 
 FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizetype>* progress)
 {
+    FileResult<FileNames> read = readFileNamesAsListed(directory, progress);
+    if (read.ok())
+        sortForDisplay(read.value().names);
+    return read;
+}
+
+FileResult<FileNames> readFileNamesAsListed(const QString& directory,
+                                            std::atomic<qsizetype>* progress)
+{
     const OpenDirectory opened = OpenDirectory::at(directory);
     FileNames files;
     files.stamp = opened.stamp();
@@ -29,6 +38,5 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     }
     if (entries.error() != 0)
         return systemFailure(directory, FileAction::List, entries.error());
-    sortForDisplay(files.names);
     return files;
 }

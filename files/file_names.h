@@ -13,7 +13,7 @@
 // subdirectories, no names starting with a dot; links count as what they
 // point to. Names are kept byte for byte.
 struct FileNames {
-    LineList names;  // in display order
+    LineList names;  // in display order, unless read as listed
     FileStamp stamp; // the directory as it was just before it was read
     // Whether any later change to the directory changes its stamp (see
     // stampIsSettled).
@@ -24,3 +24,7 @@ struct FileNames {
 // the names read so far, for another thread to show.
 FileResult<FileNames> readFileNames(const QString& directory,
                                     std::atomic<qsizetype>* progress = nullptr);
+// The same with the names in the order the directory lists them, for a caller
+// that does other work with them beside sortForDisplay.
+FileResult<FileNames> readFileNamesAsListed(const QString& directory,
+                                            std::atomic<qsizetype>* progress = nullptr);

@@ -44,23 +44,32 @@ qsizetype validSequenceLength(QByteArrayView bytes, qsizetype at, char32_t& code
     return length;
 }
 
+// Writes the UTF-8 of codePoint at out; gives the end of what it wrote.
+char* putUtf8(char* out, char32_t codePoint)
+{
+    const auto put = [&out](char32_t bits) { *out++ = static_cast<char>(bits); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
 void appendUtf8(QByteArray& out, char32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        out.append(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.append(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.append(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.append(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.append(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
+    char bytes[4];
+    out.append(bytes, putUtf8(bytes, codePoint) - bytes);
 }
 
 bool isEscapedByte(char16_t unit)
@@ -69,6 +78,33 @@ bool isEscapedByte(char16_t unit)
 }
 
 } // namespace
+
+bool appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded)
+{
+    const qsizetype start = folded.size();
+    // Folding gives one code point for one, whatever stands beside it. ASCII
+    // stays ASCII, and any other code point takes at least two bytes, while
+    // none takes more than four: nothing grows past twice its bytes.
+    folded.resize(start + 2 * bytes.size());
+    char* out = folded.data() + start;
+    for (qsizetype at = 0; at < bytes.size();) {
+        if (const char byte = bytes[at]; static_cast<unsigned char>(byte) < 0x80) {
+            *out++ = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
+            ++at;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const qsizetype length = validSequenceLength(bytes, at, codePoint);
+        if (length == 0) {
+            folded.truncate(start);
+            return false;
+        }
+        out = putUtf8(out, QChar::toCaseFolded(codePoint));
+        at += length;
+    }
+    folded.truncate(out - folded.constData());
+    return true;
+}
 
 bool isAscii(QByteArrayView bytes)
 {

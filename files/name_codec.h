@@ -11,6 +11,12 @@
 QString decodeBytes(QByteArrayView bytes);
 QByteArray encodeBytes(QStringView text);
 
+// Appends to folded the UTF-8 of the Unicode case folding of bytes, as
+// decodeBytes(bytes).toCaseFolded().toUtf8() gives it, without making strings
+// (it runs once for each name a sort meets). Bytes that are not all valid
+// UTF-8 append nothing and give false.
+bool appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded);
+
 // Whether every byte is below 0x80.
 bool isAscii(QByteArrayView bytes);
 

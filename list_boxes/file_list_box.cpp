@@ -1,6 +1,7 @@
 #include "list_boxes/file_list_box.h"
 
 #include "files/file_names.h"
+#include "files/work_alongside.h"
 #include "list_boxes/line_widths.h"
 #include "window_runtime/busy_work.h"
 
@@ -19,9 +20,15 @@ struct MeasuredNames {
 MeasuredNames readAndMeasure(const QString& directory, const QFont& font,
                              std::atomic<qsizetype>* namesRead)
 {
-    MeasuredNames read{readFileNames(directory, namesRead)};
-    if (read.names.ok())
-        read.widest = LineWidths(font).widest(read.names.value().names);
+    MeasuredNames read{readFileNamesAsListed(directory, namesRead)};
+    if (!read.names.ok())
+        return read;
+    // Widths need no order: they are measured on another core beside the sort.
+    LineList& names = read.names.value().names;
+    auto widest =
+        startAlongside([font, listed = names] { return LineWidths(font).widest(listed); });
+    sortForDisplay(names);
+    read.widest = widest.get();
     return read;
 }
 

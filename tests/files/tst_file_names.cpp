@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The order names are shown in, put plainly: a key per name (A to Z folded
 // for ASCII names, Unicode case folding for others), ties by the text itself.
-QStringList plainDisplayOrder(QStringList names)
+QStringList plainDisplayOrder(const QStringList& names)
 {
     const auto key = [](const QString& name) {
         for (const QChar c : name) {
@@ -26,11 +28,14 @@ QStringList plainDisplayOrder(QStringList names)
             c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
         return ascii;
     };
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        const int order = key(a).compare(key(b));
-        return order != 0 ? order < 0 : a < b;
-    });
-    return names;
+    std::vector<std::pair<QByteArray, QString>> keyed;
+    for (const QString& name : names)
+        keyed.emplace_back(key(name), name);
+    std::sort(keyed.begin(), keyed.end());
+    QStringList ordered;
+    for (const auto& [key, name] : keyed)
+        ordered.append(name);
+    return ordered;
 }
 
 QStringList sorted(const QStringList& names)
@@ -87,8 +92,22 @@ private slots:
         QCOMPARE(sorted(names), expected);
     }
 
+    void sortForDisplay_ordersAnyNamesAsThePlainOrderDoes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("beginning");
+        QTest::newRow("a few thousand") << 3000 << QString();
+        // Enough names for the sort to share its work between two threads,
+        // once with a beginning all of them share, which leaves one range to
+        // split before the work can be shared.
+        QTest::newRow("two threads") << 25000 << QString();
+        QTest::newRow("two threads, one beginning") << 25000 << QString("IMG_20230714_");
+    }
+
     void sortForDisplay_ordersAnyNamesAsThePlainOrderDoes()
     {
+        QFETCH(int, count);
+        QFETCH(QString, beginning);
         // Names of mixed case, shared long beginnings, accents and bytes that
         // are not UTF-8, many of them equal but for case.
         const QStringList pieces{"a",
@@ -108,8 +127,8 @@ private slots:
                                  QString(QChar(0x212A))};
         QRandomGenerator random(20261213);
         QStringList names;
-        for (int i = 0; i < 3000; ++i) {
-            QString name;
+        for (int i = 0; i < count; ++i) {
+            QString name = beginning;
             for (int j = 0, n = 1 + random.bounded(5); j < n; ++j)
                 name += pieces[random.bounded(pieces.size())];
             names.append(name);

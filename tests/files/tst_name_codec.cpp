@@ -51,6 +51,36 @@ private slots:
         const QString name = decodeBytes("caf\xe9\xf0\x9f\x98\x80");
         QCOMPARE(displayText(name), QString::fromUtf8("caf\xef\xbf\xbd\xf0\x9f\x98\x80"));
     }
+
+    void caseFoldedUtf8_isWhatTheStringsGive_forEveryCodePoint()
+    {
+        // Every code point, a run of them at a time, each after an upper case
+        // ASCII letter: folding must not depend on what stands beside it.
+        constexpr char32_t run = 2048;
+        for (char32_t first = 0; first <= 0x10FFFF; first += run) {
+            QString text;
+            for (char32_t c = first; c < first + run && c <= 0x10FFFF; ++c) {
+                if (c >= 0xD800 && c <= 0xDFFF)
+                    continue;
+                text += QChar('A' + c % 26);
+                text += QString::fromUcs4(&c, 1);
+            }
+            const QByteArray bytes = text.toUtf8();
+            QByteArray folded;
+            QVERIFY(appendCaseFoldedUtf8(bytes, folded));
+            QCOMPARE(folded, decodeBytes(bytes).toCaseFolded().toUtf8());
+        }
+    }
+
+    void caseFoldedUtf8_ofBytesThatAreNotUtf8_appendsNothing()
+    {
+        QByteArray folded = "kept";
+        QVERIFY(!appendCaseFoldedUtf8("Caf\xe9", folded));
+        QVERIFY(!appendCaseFoldedUtf8("\xc3", folded));
+        QCOMPARE(folded, QByteArray("kept"));
+        QVERIFY(appendCaseFoldedUtf8("\xc3\x89T\xc3\xa9", folded));
+        QCOMPARE(folded, QByteArray("kept\xc3\xa9t\xc3\xa9"));
+    }
 };
 
 QTEST_APPLESS_MAIN(NameCodecTest)
