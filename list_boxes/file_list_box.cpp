@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 
 struct MeasuredNames {
@@ -24,9 +26,13 @@ MeasuredNames readAndMeasure(const QString& directory, const QFont& font,
     if (!read.names.ok())
         return read;
     // Widths need no order: they are measured on another core beside the sort.
+    // The names as listed are let go once measured, not when the result is
+    // taken, so that the sort's copies need not be held beside them.
     LineList& names = read.names.value().names;
-    auto widest =
-        startAlongside([font, listed = names] { return LineWidths(font).widest(listed); });
+    auto widest = startAlongside([font, listed = names]() mutable {
+        const LineList measured = std::exchange(listed, {});
+        return LineWidths(font).widest(measured);
+    });
     sortForDisplay(names);
     read.widest = widest.get();
     return read;
