@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs transfer_bench --display on a private Xvfb under openbox: the clicks'
+# Runs transfer_bench --on-display on a private Xvfb under openbox: the clicks'
 # repaint gaps as the program has them on a real X server with a window
 # manager, rather than offscreen.
 # Usage: bench/on_xvfb.sh BUILD_DIR [runs]
@@ -11,4 +11,4 @@ source "$here/../tests/e2e/x_session.sh"
 trap xs_stop_all EXIT
 xs_install_tools openbox || exit 77
 xs_start_x openbox
-env XDG_RUNTIME_DIR="$XS_DIR/runtime" "$build_dir/bench/transfer_bench" --display "${2:-5}"
+env XDG_RUNTIME_DIR="$XS_DIR/runtime" "$build_dir/bench/transfer_bench" --on-display "${2:-5}"

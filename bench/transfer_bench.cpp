@@ -4,11 +4,12 @@
 // temporary directory, transferred through the real window (offscreen, with
 // painting) with warm and (as root) cold caches, saved, and removed again.
 //
-// Usage: transfer_bench [--display] [runs]
-//   runs       runs per figure (5 unless given); each figure shows the median
-//              and the spread
-//   --display  on the X display in DISPLAY (xcb) instead of offscreen, warm
-//              clicks and their repaint gaps only
+// Usage: transfer_bench [--on-display] [runs]
+//   runs          runs per figure (5 unless given); each figure shows the
+//                 median and the spread
+//   --on-display  on the X display in DISPLAY (xcb) instead of offscreen, warm
+//                 clicks and their repaint gaps only (not "--display", which
+//                 Qt takes for itself, with the argument after it as the display)
 #include "app/program_windows.h"
 #include "bench/bench_clicks.h"
 #include "bench/bench_tools.h"
@@ -256,9 +257,9 @@ int main(int argc, char* argv[])
     // Set up as the program is.
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
-    const bool onDisplay = argc > 1 && qstrcmp(argv[1], "--display") == 0;
+    const bool onDisplay = argc > 1 && qstrcmp(argv[1], "--on-display") == 0;
     if (onDisplay && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "--display needs an X display in DISPLAY\n");
+        std::fprintf(stderr, "--on-display needs an X display in DISPLAY\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", onDisplay ? "xcb" : "offscreen");
