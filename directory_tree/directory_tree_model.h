@@ -127,8 +127,9 @@ private:
     struct OnWays {
         bool start = false;
         bool focus = false;
-        static OnWays below(const OnWays& parent, const DirectoryTreeModel& model,
-                            const Node* child);
+        // For the step called name at depth, below a step with parent's ways.
+        static OnWays below(const OnWays& parent, const DirectoryTreeModel& model, int depth,
+                            const QString& name);
     };
     WalkStep stepFor(Node* node, WalkStep::Task task, const OnWays* ways) const;
     void addStep(Walk& walk, Node* node, WalkStep::Task task, std::vector<Node*>& way,
@@ -142,7 +143,7 @@ private:
     void applyListing(Node* node, const WalkResult& result);
     void noteRead(Node* node, const WalkResult& result);
     QStringList stepsToKeep(const Node* node) const;
-    QStringList stepsToKeep(const Node* node, bool onStartWay, bool onFocusWay) const;
+    QStringList stepsToKeep(int depth, const OnWays& ways) const;
     static bool liesOnWay(const Node* node, const QStringList& way);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);

@@ -53,17 +53,16 @@ bool DirectoryTreeModel::liesOnWay(const Node* node, const QStringList& way)
 
 QStringList DirectoryTreeModel::stepsToKeep(const Node* node) const
 {
-    return stepsToKeep(node, liesOnWay(node, startSteps), liesOnWay(node, focusSteps));
+    return stepsToKeep(node->depth, {liesOnWay(node, startSteps), liesOnWay(node, focusSteps)});
 }
 
-QStringList DirectoryTreeModel::stepsToKeep(const Node* node, bool onStartWay,
-                                            bool onFocusWay) const
+QStringList DirectoryTreeModel::stepsToKeep(int depth, const OnWays& ways) const
 {
     QStringList steps;
-    if (onStartWay && startSteps.size() > node->depth)
-        steps.append(startSteps[node->depth]);
-    if (onFocusWay && focusSteps.size() > node->depth && !steps.contains(focusSteps[node->depth]))
-        steps.append(focusSteps[node->depth]);
+    if (ways.start && startSteps.size() > depth)
+        steps.append(startSteps[depth]);
+    if (ways.focus && focusSteps.size() > depth && !steps.contains(focusSteps[depth]))
+        steps.append(focusSteps[depth]);
     return steps;
 }
 

@@ -19,17 +19,16 @@ WalkStep DirectoryTreeModel::stepFor(Node* node, WalkStep::Task task, const OnWa
     if (node->read && node->stampSettled)
         step.known = node->stamp;
     if (task == Task::List)
-        step.stepsToKeep = ways ? stepsToKeep(node, ways->start, ways->focus) : stepsToKeep(node);
+        step.stepsToKeep = ways ? stepsToKeep(node->depth, *ways) : stepsToKeep(node);
     return step;
 }
 
 DirectoryTreeModel::OnWays DirectoryTreeModel::OnWays::below(const OnWays& parent,
                                                              const DirectoryTreeModel& model,
-                                                             const Node* child)
+                                                             int depth, const QString& name)
 {
-    const int level = child->depth - 1;
-    return {parent.start && model.startSteps.value(level) == child->name,
-            parent.focus && model.focusSteps.value(level) == child->name};
+    return {parent.start && model.startSteps.value(depth - 1) == name,
+            parent.focus && model.focusSteps.value(depth - 1) == name};
 }
 
 void DirectoryTreeModel::addStep(Walk& walk, Node* node, WalkStep::Task task,
@@ -117,8 +116,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
     // The nodes already there on the way, for what is known of them.
     Node* node = invisibleRoot.get();
-    bool onStartWay = true;
-    bool onFocusWay = true;
+    OnWays ways{true, true};
     for (int level = 0; level < walk->way.size(); ++level) {
         node = node ? node->childNamed(walk->way[level]) : nullptr;
         WalkStep step;
@@ -127,15 +125,9 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
         step.task = Task::List;
         if (node && node->read && node->stampSettled)
             step.known = node->stamp;
-        if (level > 0) {
-            onStartWay = onStartWay && startSteps.value(level - 1) == step.name;
-            onFocusWay = onFocusWay && focusSteps.value(level - 1) == step.name;
-        }
-        if (onStartWay && startSteps.size() > level)
-            step.stepsToKeep.append(startSteps[level]);
-        if (onFocusWay && focusSteps.size() > level &&
-            !step.stepsToKeep.contains(focusSteps[level]))
-            step.stepsToKeep.append(focusSteps[level]);
+        if (level > 0)
+            ways = OnWays::below(ways, *this, level, step.name);
+        step.stepsToKeep = stepsToKeep(level, ways);
         walk->steps.push_back(std::move(step));
         walk->nodes.push_back(node && !node->underWay() ? node->id : 0);
     }
@@ -156,7 +148,7 @@ void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> o
     OnWays ways{true, true};
     for (auto node = focusWay.rbegin(); node != focusWay.rend() && !(*node)->underWay(); ++node) {
         if ((*node)->depth > 0)
-            ways = OnWays::below(ways, *this, *node);
+            ways = OnWays::below(ways, *this, (*node)->depth, (*node)->name);
         if ((*node)->read) {
             addStep(*walk, *node, Task::List, way, &ways);
             (*node)->checkedGeneration = generation; // not twice below
@@ -198,6 +190,7 @@ void DirectoryTreeModel::addShownBelow(Walk& walk, Node* top, const ShownTest& s
             addStep(walk, node, Task::List, way, &ways);
         }
         for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
-            pending.emplace_back(child->get(), OnWays::below(ways, *this, child->get()));
+            pending.emplace_back(child->get(),
+                                 OnWays::below(ways, *this, (*child)->depth, (*child)->name));
     }
 }
