@@ -65,7 +65,6 @@ public:
 
     bool ok() const { return std::holds_alternative<T>(content); }
     const T& value() const& { return std::get<T>(content); }
-    T& value() & { return std::get<T>(content); }
     T&& value() && { return std::get<T>(std::move(content)); }
     const FileFailure& failure() const { return std::get<FileFailure>(content); }
 

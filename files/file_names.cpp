@@ -1,8 +1,10 @@
 #include "files/file_names.h"
 
 #include "files/open_directory.h"
+#include "files/work_alongside.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -10,16 +12,8 @@ constexpr qsizetype progressStep = 4096;
 
 } // namespace
 
-FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizetype>* progress)
-{
-    FileResult<FileNames> read = readFileNamesAsListed(directory, progress);
-    if (read.ok())
-        sortForDisplay(read.value().names);
-    return read;
-}
-
-FileResult<FileNames> readFileNamesAsListed(const QString& directory,
-                                            std::atomic<qsizetype>* progress)
+FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizetype>* progress,
+                                    const BesideSort& besideSort)
 {
     const OpenDirectory opened = OpenDirectory::at(directory);
     FileNames files;
@@ -38,5 +32,15 @@ FileResult<FileNames> readFileNamesAsListed(const QString& directory,
     }
     if (entries.error() != 0)
         return systemFailure(directory, FileAction::List, entries.error());
+    // The names as listed are let go once that work is done, not when it is
+    // waited for, so that the sort's copies need not be held beside them.
+    std::future<void> beside;
+    if (besideSort)
+        beside = startAlongside([&besideSort, listed = files.names]() mutable {
+            besideSort(std::exchange(listed, {}));
+        });
+    sortForDisplay(files.names);
+    if (beside.valid())
+        beside.get();
     return files;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // The files of one directory by bare name, as the file list shows them: no
 // subdirectories, no names starting with a dot; links count as what they
@@ -20,11 +21,12 @@ struct FileNames {
     bool stampIsReliable = false;
 };
 
+// Work on the names that needs no order: it runs on a thread of its own while
+// they are sorted, with the names as listed, and must not touch the file system.
+using BesideSort = std::function<void(const LineList& listed)>;
+
 // Reads the file names of directory in one pass. progress, when given, counts
 // the names read so far, for another thread to show.
 FileResult<FileNames> readFileNames(const QString& directory,
-                                    std::atomic<qsizetype>* progress = nullptr);
-// The same with the names in the order the directory lists them, for a caller
-// that does other work with them beside sortForDisplay.
-FileResult<FileNames> readFileNamesAsListed(const QString& directory,
-                                            std::atomic<qsizetype>* progress = nullptr);
+                                    std::atomic<qsizetype>* progress = nullptr,
+                                    const BesideSort& besideSort = {});

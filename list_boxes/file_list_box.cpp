@@ -1,14 +1,11 @@
 #include "list_boxes/file_list_box.h"
 
 #include "files/file_names.h"
-#include "files/work_alongside.h"
 #include "list_boxes/line_widths.h"
 #include "window_runtime/busy_work.h"
 
 #include <QLabel>
 #include <QLocale>
-
-#include <utility>
 
 namespace {
 
@@ -22,19 +19,12 @@ struct MeasuredNames {
 MeasuredNames readAndMeasure(const QString& directory, const QFont& font,
                              std::atomic<qsizetype>* namesRead)
 {
-    MeasuredNames read{readFileNamesAsListed(directory, namesRead)};
-    if (!read.names.ok())
-        return read;
     // Widths need no order: they are measured on another core beside the sort.
-    // The names as listed are let go once measured, not when the result is
-    // taken, so that the sort's copies need not be held beside them.
-    LineList& names = read.names.value().names;
-    auto widest = startAlongside([font, listed = names]() mutable {
-        const LineList measured = std::exchange(listed, {});
-        return LineWidths(font).widest(measured);
-    });
-    sortForDisplay(names);
-    read.widest = widest.get();
+    int widest = 0;
+    MeasuredNames read{readFileNames(directory, namesRead, [&](const LineList& listed) {
+        widest = LineWidths(font).widest(listed);
+    })};
+    read.widest = widest;
     return read;
 }
 

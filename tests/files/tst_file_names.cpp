@@ -146,12 +146,20 @@ private slots:
         QVERIFY(::symlink("a.txt", root + "/link-to-file") == 0);
         QVERIFY(::symlink("nowhere", root + "/broken") == 0);
         QVERIFY(::mkfifo(root + "/pipe", 0644) == 0);
-        const FileResult<FileNames> read = readFileNames(directory->path());
+        // Work beside the sort gets the same names, in any order.
+        QStringList besideSort;
+        const FileResult<FileNames> read =
+            readFileNames(directory->path(), nullptr,
+                          [&](const LineList& listed) { besideSort = listed.toStrings(); });
         QVERIFY(read.ok());
         QCOMPARE(read.value().names.toStrings(),
                  (QStringList{"A.txt", "a.txt", "b.txt", "broken", QString("caf") + QChar(0xDCE9),
                               "link-to-file", "pipe"}));
         QCOMPARE(read.value().names.at(4), QByteArrayView("caf\xe9"));
+        besideSort.sort();
+        QStringList sorted = read.value().names.toStrings();
+        sorted.sort();
+        QCOMPARE(besideSort, sorted);
         QVERIFY(read.value().stamp.exists);
     }
 
