@@ -3,18 +3,12 @@
 
 #include "directory_tree/directory_tree_model.h"
 #include "directory_tree/directory_tree_node.h"
+#include "files/file_failure.h"
 #include "window_runtime/off_thread.h"
-
-#include <cerrno>
 
 namespace {
 
 using Task = WalkStep::Task;
-
-bool isGone(int error)
-{
-    return error == ENOENT || error == ENOTDIR;
-}
 
 } // namespace
 
@@ -64,7 +58,7 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
         return;
     Node* parent = walk.reached ? nodesById[walk.reached] : invisibleRoot.get();
     Node* node = parent ? parent->childNamed(walk.way[result.step]) : nullptr;
-    if (!node || isGone(result.openError)) {
+    if (!node || isGoneError(result.openError)) {
         // Gone: its nearest existing ancestor is as far as the way goes.
         walk.wayBroken = true;
         walk.stopped->store(true);

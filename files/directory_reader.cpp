@@ -1,5 +1,6 @@
 #include "files/directory_reader.h"
 
+#include "files/file_failure.h"
 #include "files/file_names.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
@@ -41,7 +42,7 @@ bool existsAsDirectory(const QString& path)
     struct stat info {};
     if (::stat(encodeBytes(path).constData(), &info) == 0)
         return S_ISDIR(info.st_mode);
-    return errno != ENOENT && errno != ENOTDIR; // there, but cannot be checked
+    return !isGoneError(errno); // there, but cannot be checked
 }
 
 QString nearestExistingAncestor(const QString& path)

@@ -26,6 +26,11 @@ bool FileFailure::isMissing() const
     return error == ENOENT && folder.isEmpty();
 }
 
+bool isGoneError(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 FileFailure systemFailure(const QString& path, FileAction action, int error)
 {
     return {.path = path, .action = action, .error = error};

@@ -34,6 +34,9 @@ struct FileFailure {
 };
 
 FileFailure systemFailure(const QString& path, FileAction action, int error);
+// Whether error says that a path names nothing: it, or a folder on the way to
+// it, is not there (any more).
+bool isGoneError(int error);
 // No file could be created in folder, beside path.
 FileFailure creationFailure(const QString& path, const QString& folder, int error);
 FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind kind,

@@ -1,10 +1,12 @@
 #include "files/subdirectories.h"
 
 #include "files/directory_reader.h"
+#include "files/file_failure.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 
 SubdirectoryListing readSubdirectories(const OpenDirectory& directory)
@@ -47,5 +49,5 @@ bool entryMayExist(const OpenDirectory& directory, const QString& name)
     struct stat info {};
     if (::fstatat(directory.descriptor(), encodeBytes(name).constData(), &info, 0) == 0)
         return true;
-    return errno != ENOENT && errno != ENOTDIR;
+    return !isGoneError(errno);
 }

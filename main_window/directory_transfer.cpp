@@ -225,7 +225,7 @@ bool DirectoryTransfer::reportUnshown(const QString& directory, const FileListBo
     messages.show(failureMessage("The files", *shown.failure));
     // A directory that went away leaves the tree; its nearest existing
     // ancestor becomes current.
-    if (shown.failure->error == ENOENT || shown.failure->error == ENOTDIR)
+    if (isGoneError(shown.failure->error))
         Dir1->setPath(QString());
     return false;
 }
