@@ -8,6 +8,7 @@
 #include "controls/save_dialog.h"
 #include "files/line_list.h"
 #include "files/safe_writer.h"
+#include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
 #include "window_runtime/off_thread.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
     SystemClock clock;
     ProgramWindows windows(messages, saveDialog, clock);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
-    const SignalEnding signalEnding(windows.helpEditor());
+    const SignalEnding signalEnding([&windows] { return windows.helpEditor().unsavedEdits(); });
     windows.mainWindow().show();
     const int exitCode = QApplication::exec();
     // A thread blocked on a mount that stopped answering cannot be joined: the

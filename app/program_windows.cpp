@@ -2,11 +2,12 @@
 
 #include "about/about_content.h"
 #include "controls/message_box.h"
-#include "files/file_stamp.h"
+#include "files/recovery_files.h"
 #include "help/directory_list_help.h"
 #include "help/help_text.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
+#include "window_runtime/busy_work.h"
 
 ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
                                const QStringList& installedFolders)
@@ -39,9 +40,20 @@ void ProgramWindows::activateMainWindow(MessageBox& messages)
     if (recoveryChecked)
         return;
     recoveryChecked = true;
-    const QString recovery = recoveryFilePath(helpFilePath(transfer->baseDirectory()));
-    if (fileStamp(recovery).exists)
-        messages.show(recoveredEditsNotice(recovery));
+    offerKeptEdits(messages);
+}
+
+void ProgramWindows::offerKeptEdits(MessageBox& messages)
+{
+    const QString helpPath = helpFilePath(transfer->baseDirectory());
+    const busy::Waited<QStringList> found =
+        busy::await<QStringList>([helpPath] { return recoveryFilesOf(helpPath); });
+    if (!found.answered() || found.result->isEmpty())
+        return;
+    if (messages.show(recoveredEditsQuestion(*found.result), MessageBox::YesNo) != MessageBox::Yes)
+        return;
+    showModeless(editor.get());
+    editor->openKeptEdits(found.result->first());
 }
 
 ProgramWindows::~ProgramWindows()

@@ -19,9 +19,9 @@ class ZembrikHelpEdit;
 // opens the help viewer and the About box, the viewer opens the editor, and
 // each window reloads what it shows when it is activated. Closing the last
 // window while the editor holds unsaved edits asks first. At its first
-// activation the main window tells of edits an earlier run kept in a recovery
-// file. Help and About look for their files in the base directory, then in
-// installedFolders.
+// activation the main window names the recovery files in which earlier runs
+// kept edits, and offers to open the newest in the editor. Help and About look for their files in
+// the base directory, then in installedFolders.
 class ProgramWindows {
 public:
     ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
@@ -36,6 +36,7 @@ public:
 
 private:
     void activateMainWindow(MessageBox& messages);
+    void offerKeptEdits(MessageBox& messages);
 
     ActivationTracker tracker;
     std::unique_ptr<DirectoryTransfer> transfer;

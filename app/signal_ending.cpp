@@ -1,30 +1,40 @@
 #include "app/signal_ending.h"
 
-#include "help/zembrik_help_edit.h"
-#include "window_runtime/busy_work.h"
-
-#include <QCoreApplication>
-#include <QSocketNotifier>
+#include "files/file_failure.h"
+#include "files/name_codec.h"
+#include "files/recovery_files.h"
+#include "files/saves_under_way.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+constexpr auto windowThreadAnswersWithin = std::chrono::seconds(1);
+constexpr auto savesFinishWithin = std::chrono::seconds(3);
 constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT};
+constexpr unsigned char stopWaiting = 0; // not a signal: the object goes
 
 // The pipe the handler writes to: its reading end, then its writing end.
 int signalPipe[2] = {-1, -1};
+std::atomic<int> signalsReceived = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
 
 extern "C" void noteSignal(int signal)
 {
+    if (signalsReceived.fetch_add(1) > 0)
+        ::_exit(128 + signal);
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signal);
-    // Nothing else is safe in a handler; a full pipe already holds a signal.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = savedErrno;
 }
@@ -39,42 +49,101 @@ void setHandlers(void (*handler)(int))
         ::sigaction(signal, &action, nullptr);
 }
 
+// Straight to the descriptor: stdio's lock may be held by a thread that
+// will never let it go.
+void tell(QByteArrayView text)
+{
+    qint64 written = 0;
+    while (written < text.size()) {
+        const ssize_t now = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
+        if (now <= 0 && errno != EINTR)
+            return;
+        written += std::max<ssize_t>(now, 0);
+    }
+}
+
+// Where no recovery file could be made, the edits are not lost either.
+void tellEdits(const EditsToKeep& edits, const QString& why)
+{
+    tell("Zembrik Transfer: the unsaved help text for \"" + encodeBytes(edits.path) +
+         "\" could not be kept in a file beside it (" + why.toUtf8() +
+         "). Here it is, between the two lines of dashes:\n-----\n" + edits.content + "-----\n");
+}
+
+// Writes the recovery file on a worker of its own, so that a folder that does
+// not answer holds the worker, not the ending.
+void keepEdits(const EditsToKeep& edits, Clock::time_point deadline)
+{
+    auto written = std::make_shared<std::promise<FileResult<QString>>>();
+    std::future<FileResult<QString>> result = written->get_future();
+    std::thread([edits, written] {
+        written->set_value(writeRecoveryFile(edits.path, edits.content));
+    }).detach();
+    if (result.wait_until(deadline) != std::future_status::ready)
+        return tellEdits(edits, QStringLiteral("its folder did not answer"));
+    const FileResult<QString> kept = result.get();
+    if (!kept.ok())
+        return tellEdits(edits, failureReason(kept.failure()));
+    tell("Zembrik Transfer: the unsaved help text is kept in \"" + encodeBytes(kept.value()) +
+         "\".\n");
+}
+
 } // namespace
 
-SignalEnding::SignalEnding(ZembrikHelpEdit& editor, std::function<void()> end)
-    : editor(editor)
-    , end(end ? std::move(end) : [] { QCoreApplication::quit(); })
+SignalEnding::SignalEnding(EditsSource takeEdits, Ending end)
+    : takeEdits(std::move(takeEdits))
+    , end(end ? std::move(end) : [](int signal) { ::_exit(128 + signal); })
 {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(signalPipe, O_CLOEXEC) != 0 ||
+        ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK) != 0) // the handler never waits
         qFatal("No pipe for the signals that end the program: %s", std::strerror(errno));
-    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SignalEnding::readSignal);
+    signalsReceived = 0;
+    ending = std::thread([this] { waitForSignal(); });
     setHandlers(noteSignal);
 }
 
 SignalEnding::~SignalEnding()
 {
     setHandlers(SIG_DFL);
-    delete notifier;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &stopWaiting, 1);
+    ending.join();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
 }
 
-void SignalEnding::readSignal()
+void SignalEnding::waitForSignal()
 {
-    unsigned char drained[16];
-    while (::read(signalPipe[0], drained, sizeof drained) > 0) {
-    }
-    if (ending)
-        return;
-    ending = true;
-    // A save under way finishes first, and what waits for it runs before.
-    busy::whenIdle([this] { endKeepingEdits(); });
+    unsigned char byte = stopWaiting;
+    ssize_t got = 0;
+    do
+        got = ::read(signalPipe[0], &byte, 1);
+    while (got < 0 && errno == EINTR);
+    if (got == 1 && byte != stopWaiting)
+        endAfter(byte);
 }
 
-void SignalEnding::endKeepingEdits()
+void SignalEnding::endAfter(int signal)
 {
-    editor.keepUnsavedEdits();
-    end();
+    const Clock::time_point savesDeadline = Clock::now() + savesFinishWithin;
+    if (const std::optional<EditsToKeep> edits = editsFromWindowThread())
+        keepEdits(*edits, savesDeadline);
+    if (!waitUntilNoSaveRuns(savesDeadline))
+        tell("Zembrik Transfer: a save had not finished 3 s after the signal and was cut short. "
+             "A file being replaced is as it was before; one being written in place has a copy "
+             "of its earlier content beside it (.<name>.earlier-XXXXXX).\n");
+    end(signal);
+}
+
+std::optional<EditsToKeep> SignalEnding::editsFromWindowThread()
+{
+    auto handed = std::make_shared<std::promise<std::optional<EditsToKeep>>>();
+    std::future<std::optional<EditsToKeep>> edits = handed->get_future();
+    QMetaObject::invokeMethod(
+        this, [this, handed] { handed->set_value(takeEdits()); }, Qt::QueuedConnection);
+    if (edits.wait_for(windowThreadAnswersWithin) == std::future_status::ready)
+        return edits.get();
+    tell("Zembrik Transfer: the window did not answer; help edits not saved, if any, could not "
+         "be kept.\n");
+    return std::nullopt;
 }

@@ -1,35 +1,48 @@
 #pragma once
 
+#include "files/recovery_files.h"
+
 #include <QObject>
 
 #include <functional>
+#include <optional>
+#include <thread>
 
-class QSocketNotifier;
-class ZembrikHelpEdit;
-
-// Ends the program on SIGTERM, SIGHUP and SIGINT, which logout and shutdown
-// send, without losing the help editor's unsaved edits: they are written to
-// the recovery file beside the help text, and the program ends as it does
-// when its last window closes, without a question. The signal handler only
-// writes the signal to a pipe; the window's thread reads it, and acts once
-// work under way (a save among it) is done. One at a time: the handlers are
-// the process's.
+// Ends the program on SIGTERM, SIGHUP and SIGINT (logout, shutdown, Ctrl+C in
+// a terminal) within a few seconds in every state, asking nothing: idle, with
+// a dialog open, with unsaved edits, or with a read or save stuck on a mount
+// that stopped answering. A second signal ends it at once.
+//
+// The handler only wakes a thread of this object's, which does the ending:
+// it asks the window's thread for the unsaved edits (1 s at most: a window's
+// thread held elsewhere cannot answer), keeps them in a new recovery file
+// beside the help text (files/recovery_files.h) on a worker of their own, and
+// gives saves under way until 3 s after the signal to finish. Edits that
+// could not be kept in a file go to the standard error instead. Then the
+// program ends with the status a shell gives a process ended by that signal
+// (128 + its number). One at a time: the handlers are the process's.
 class SignalEnding : public QObject {
     Q_OBJECT
 
 public:
-    // end: how the program ends; by default the application quits.
-    explicit SignalEnding(ZembrikHelpEdit& editor, std::function<void()> end = {});
+    using EditsSource = std::function<std::optional<EditsToKeep>()>;
+    using Ending = std::function<void(int signal)>;
+
+    // takeEdits runs on the window's thread; end ends the process (by
+    // default _exit) and runs on the ending thread.
+    explicit SignalEnding(EditsSource takeEdits, Ending end = {});
     ~SignalEnding() override;
     SignalEnding(const SignalEnding&) = delete;
     SignalEnding& operator=(const SignalEnding&) = delete;
+    SignalEnding(SignalEnding&&) = delete;
+    SignalEnding& operator=(SignalEnding&&) = delete;
 
 private:
-    void readSignal();
-    void endKeepingEdits();
+    void waitForSignal();
+    void endAfter(int signal);
+    std::optional<EditsToKeep> editsFromWindowThread();
 
-    ZembrikHelpEdit& editor;
-    std::function<void()> end;
-    QSocketNotifier* notifier = nullptr;
-    bool ending = false;
+    EditsSource takeEdits;
+    Ending end;
+    std::thread ending;
 };

@@ -1,6 +1,7 @@
 #include "files/safe_writer.h"
 
 #include "files/beside_files.h"
+#include "files/byte_paths.h"
 #include "files/name_codec.h"
 
 #include <cerrno>
@@ -15,22 +16,9 @@ namespace {
 constexpr qsizetype bufferSize = 1 << 20;
 constexpr int mostLinksFollowed = 40;
 
-QByteArray directoryOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
 QString pathIn(const QByteArray& folder, const QByteArray& name)
 {
-    return decodeBytes(folder.endsWith('/') ? folder + name : folder + '/' + name);
+    return decodeBytes(pathInFolder(folder, name));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "files/file_io.h"
 #include "files/in_place_write.h"
 #include "files/replacement_file.h"
+#include "files/saves_under_way.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,6 +66,7 @@ private:
     void fail(int error);
     void fail(FileFailure failed);
 
+    SaveUnderWay running; // first made, last gone
     QString path;
     QByteArray target;     // the file that gets the content, links resolved
     QByteArray targetName; // its name in its folder

@@ -3,20 +3,17 @@
 #include "controls/clock.h"
 #include "files/directory_reader.h"
 #include "files/installed_data.h"
+#include "files/name_codec.h"
 #include "files/textfile.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <limits>
 
 QString helpFilePath(const QString& baseDirectory)
 {
     return joinPath(baseDirectory, helpFileName);
-}
-
-QString recoveryFilePath(const QString& helpPath)
-{
-    return helpPath + ".unsaved";
 }
 
 namespace {
@@ -146,9 +143,16 @@ QString unsavedOnExitQuestion(const QString& path)
         .arg(path);
 }
 
-QString recoveredEditsNotice(const QString& recoveryPath)
+QString recoveredEditsQuestion(const QStringList& recoveryPaths)
 {
-    return QString("When the program was ended last time, the help editor held changes that "
-                   "were not saved. They were kept in \"%1\".")
-        .arg(recoveryPath);
+    constexpr qsizetype mostNamed = 10;
+    QString files;
+    for (const QString& path : recoveryPaths.first(std::min(recoveryPaths.size(), mostNamed)))
+        files += QString("\"%1\"\n").arg(displayText(path));
+    if (recoveryPaths.size() > mostNamed)
+        files += QString("and %1 more beside them\n").arg(recoveryPaths.size() - mostNamed);
+    return QString("When the program was ended before, the help editor held changes that were "
+                   "not saved. They were kept in:\n\n%1\nOpen the newest in the help editor? "
+                   "The files stay where they are until the changes are saved.")
+        .arg(files);
 }

@@ -18,9 +18,6 @@ constexpr qint64 largestShownHelpFile = qint64(256) << 20;
 constexpr qsizetype mostShownHelpLines = 4'000'000;
 
 QString helpFilePath(const QString& baseDirectory);
-// Where edits not saved when the program was ended by a signal are kept:
-// beside the help text, under its name and ".unsaved".
-QString recoveryFilePath(const QString& helpPath);
 
 // The help text as read from disk: the base directory's own, or where it has
 // none, an installed copy. A text found nowhere is an empty one; a file that
@@ -60,5 +57,6 @@ QString changedOnDiskQuestion(const QString& path);
 QString dropEditsQuestion(const QString& editedPath, const QString& newPath, bool newExists);
 QString tooLargeToReopenQuestion(const QString& path, qint64 size);
 QString unsavedOnExitQuestion(const QString& path);
-// Told at start-up while a recovery file from an earlier run is there.
-QString recoveredEditsNotice(const QString& recoveryPath);
+// Asked at start-up while recovery files from earlier runs are there (newest
+// first): whether to open the newest in the editor.
+QString recoveredEditsQuestion(const QStringList& recoveryPaths);

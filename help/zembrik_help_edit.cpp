@@ -9,17 +9,19 @@
 #include "files/file_failure.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
+#include "files/textfile.h"
 #include "help/edited_text.h"
 #include "help/help_text.h"
 #include "help/help_text_edit.h"
 #include "help/shown_text.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/off_thread.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
-#include <cstdio>
+#include <unistd.h>
 
 ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
                                  QStringList installedFolders, MessageBox& messages, Clock& clock,
@@ -112,6 +114,7 @@ void ZembrikHelpEdit::tellNotAnswered(busy::Ending ending, const QString& path)
 void ZembrikHelpEdit::load(const QString& base)
 {
     declinedReload.reset();
+    keptEditsFile.clear();
     const busy::Waited<HelpTextLoad> read = busy::await<HelpTextLoad>(
         [base, folders = installedFolders] { return loadHelpText(base, folders); });
     if (!read.answered()) {
@@ -157,7 +160,8 @@ void ZembrikHelpEdit::noticeTextBackToUnmodified()
     // Typing that undoes an edit (a letter, then Backspace) leaves the text as
     // it was loaded or saved, though the document counts it as a change.
     const QTextDocument* document = TextDisplay->document();
-    if (hasUnsavedEdits() && document->characterCount() - 1 == unmodifiedText.size() &&
+    if (hasUnsavedEdits() && keptEditsFile.isEmpty() &&
+        document->characterCount() - 1 == unmodifiedText.size() &&
         fileText(*document) == unmodifiedText)
         TextDisplay->document()->setModified(false);
 }
@@ -194,6 +198,7 @@ bool ZembrikHelpEdit::save()
     stampAtLoad = looked.stampOf(path);
     loadRefused = false;
     unmodifiedCaption = editorCaptionSaved(path, clock.now().time());
+    removeKeptEditsFile();
     markUnmodified();
     return true;
 }
@@ -256,22 +261,49 @@ bool ZembrikHelpEdit::confirmEnd()
     }
 }
 
-std::optional<QString> ZembrikHelpEdit::keepUnsavedEdits()
+std::optional<EditsToKeep> ZembrikHelpEdit::unsavedEdits() const
 {
     if (!hasUnsavedEdits())
         return std::nullopt;
-    const QString path = recoveryFilePath(currentPath());
-    const busy::Waited<FileOutcome> written = busy::await<FileOutcome>(
-        [path, content = fileToSave().content] { return writeFileContent(path, content); }, {},
-        busy::Leaving::EscapeOnly);
-    if (!written.answered() || *written.result) {
-        const QString why = written.answered()
-                                ? failureMessage("The unsaved help text", **written.result)
-                                : busy::unfinishedSaveMessage("The unsaved help text", path);
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return std::nullopt;
+    return EditsToKeep{currentPath(), fileToSave().content};
+}
+
+void ZembrikHelpEdit::openKeptEdits(const QString& recoveryPath)
+{
+    load(baseDirectory());
+    if (loadRefused)
+        return;
+    const busy::Waited<FileResult<LineList>> read = busy::await<FileResult<LineList>>(
+        [recoveryPath] { return readLines(recoveryPath, largestShownHelpFile); });
+    if (!read.answered()) {
+        tellNotAnswered(read.ending, recoveryPath);
+        return;
     }
-    return path;
+    if (!read.result->ok()) {
+        messages.show(failureMessage("The kept help text", read.result->failure()));
+        return;
+    }
+    showKeptEdits(read.result->value(), recoveryPath);
+}
+
+void ZembrikHelpEdit::showKeptEdits(const LineList& kept, const QString& recoveryPath)
+{
+    // The kept lines are held as loaded ones, so that those the user leaves
+    // alone are saved with exactly their bytes.
+    held = kept;
+    fillDocument(*TextDisplay->document(), held);
+    TextDisplay->moveCursor(QTextCursor::Start);
+    keptEditsFile = recoveryPath;
+    TextDisplay->document()->setModified(true);
+}
+
+void ZembrikHelpEdit::removeKeptEditsFile()
+{
+    if (keptEditsFile.isEmpty())
+        return;
+    // Its text is in the help text now; the removal is not waited for.
+    offThread::start([path = encodeBytes(keptEditsFile)] { ::unlink(path.constData()); });
+    keptEditsFile.clear();
 }
 
 void ZembrikHelpEdit::showCaption(bool modified)

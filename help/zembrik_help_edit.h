@@ -2,6 +2,7 @@
 
 #include "files/file_stamp.h"
 #include "files/line_list.h"
+#include "files/recovery_files.h"
 #include "window_runtime/busy_work.h"
 
 #include <QStringList>
@@ -40,15 +41,20 @@ public:
     // Asks what to do with unsaved edits before the program ends: save them,
     // drop them, or go on; false when the program should go on.
     bool confirmEnd();
-    // Writes unsaved edits, without a question, to the recovery file beside the
-    // help text; returns its path, or nothing when there was nothing to write
-    // or it could not be written (said on the standard error).
-    std::optional<QString> keepUnsavedEdits();
+    // The unsaved edits as the help text would hold them, to be kept when the
+    // program ends without a question; nothing when there are none.
+    std::optional<EditsToKeep> unsavedEdits() const;
+    // Loads the help text and shows, as edits not saved yet, the text kept in
+    // a recovery file when the program was ended before. Once those edits are
+    // saved, the recovery file is removed.
+    void openKeptEdits(const QString& recoveryPath);
 
 private:
     QString currentPath() const;
     void load(const QString& baseDirectory);
     void showLoaded(const HelpTextLoad& loaded);
+    void showKeptEdits(const LineList& kept, const QString& recoveryPath);
+    void removeKeptEditsFile();
     void markUnmodified();
     void noticeTextBackToUnmodified();
     ComposedFile fileToSave() const;
@@ -73,6 +79,9 @@ private:
     bool loadRefused = false; // the last load failed or was refused
     QString unmodifiedCaption;
     QString unmodifiedText; // the text as loaded or last saved, as the file holds it
+    // The recovery file whose text is shown, until it is saved; while it is
+    // shown, no text counts as unmodified before a save.
+    QString keptEditsFile;
     // A reload the user declined, not asked about again while nothing changes.
     struct DeclinedReload {
         QString path;

@@ -1,5 +1,6 @@
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
+#include "tests/support/access_lists.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/fuse_mount.h"
 #include "tests/support/refused_calls.h"
@@ -26,33 +27,6 @@ struct stat statOf(const QString& path)
 mode_t modeOf(const QString& path)
 {
     return statOf(path).st_mode & 07777;
-}
-
-// The Debian package acl has the tools; the test script installs it.
-bool runAclTool(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-// The access list as getfacl shows it, with numbers for users and groups.
-QByteArray accessListOf(const QString& path)
-{
-    QByteArray list;
-    if (!runAclTool("getfacl", {"--omit-header", "--absolute-names", "--numeric", path}, &list))
-        return "<getfacl failed>";
-    return list;
-}
-
-bool hasOwnAccessList(const QString& path)
-{
-    return ::lgetxattr(encodeBytes(path), "system.posix_acl_access", nullptr, 0) >= 0;
 }
 
 } // namespace

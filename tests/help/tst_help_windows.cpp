@@ -9,6 +9,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -106,19 +107,53 @@ private slots:
         QVERIFY(messages->shown.isEmpty());
     }
 
-    // Edits kept in a recovery file when the program was ended by a signal
-    // are named at the next start.
-    void start_namesTheRecoveryFileOfAnEarlierRun()
+    // Edits kept in recovery files when the program was ended by a signal
+    // are named at the next start, which offers to open the newest in the
+    // editor as edits not saved yet.
+    void start_offersEditsKeptByAnEarlierRun_data()
     {
-        writeFile(helpPath + ".unsaved", "kept\r\n");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No: the files stay") << int(MessageBox::No);
+        QTest::newRow("Yes: the newest is opened") << int(MessageBox::Yes);
+    }
+
+    void start_offersEditsKeptByAnEarlierRun()
+    {
+        QFETCH(int, answer);
+        const QString older = helpPath + ".unsaved";
+        const QString newest = helpPath + ".unsaved-2";
+        writeFile(older, "older\r\n");
+        writeFile(newest, "kept \xff\r\nlines\r\n");
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
         ScriptedMessageBox fresh;
+        fresh.answers = {answer};
         ProgramWindows other(fresh, program->dialog, program->clock, {});
-        QVERIFY(showAndActivate(&other.mainWindow()));
+        // Yes makes the editor the active window instead.
+        const bool mainWindowActive = showAndActivate(&other.mainWindow());
         QCOMPARE(fresh.shown.size(), 1);
-        QVERIFY(fresh.shown.first().prompt.contains("\"" + helpPath + ".unsaved\""));
-        QVERIFY(showAndActivate(&other.helpViewer()));
-        QVERIFY(showAndActivate(&other.mainWindow()));
-        QCOMPARE(fresh.shown.size(), 1);
+        QVERIFY(fresh.shown.first().prompt.contains("\"" + newest + "\"\n\"" + older + "\""));
+        ZembrikHelpEdit& editor = other.helpEditor();
+        if (answer == MessageBox::No) {
+            QVERIFY(mainWindowActive);
+            QVERIFY(!editor.isVisible());
+            QVERIFY(showAndActivate(&other.helpViewer()));
+            QVERIFY(showAndActivate(&other.mainWindow()));
+            QCOMPARE(fresh.shown.size(), 1);
+            QVERIFY(QFile::exists(older) && QFile::exists(newest));
+            return;
+        }
+        QTRY_VERIFY(editor.isVisible());
+        auto* text = editor.findChild<QPlainTextEdit*>("TextDisplay");
+        QVERIFY(text->toPlainText().startsWith("kept "));
+        QVERIFY(text->toPlainText().endsWith("\nlines"));
+        QCOMPARE(editor.windowTitle(), "Help Edit  " + helpPath + " - Not saved");
+        QTest::mouseClick(editor.findChild<QWidget*>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(readFile(helpPath), QByteArray("kept \xff\r\nlines\r\n"));
+        QTRY_VERIFY(!QFile::exists(newest));
+        QVERIFY(QFile::exists(older));
     }
 
     void editor_loadsTheFileAndSavesWithEscape()
