@@ -3,6 +3,8 @@
 #include "fuzz/property_checks.h"
 #include "help/edited_text.h"
 
+#include <QHash>
+
 namespace {
 
 // The file's lines as the editor reads them: LF ends a line (the bytes before
@@ -20,34 +22,30 @@ LineList heldLinesOf(QByteArrayView file)
     return lines;
 }
 
-// A text cut where the editor's document ends a block.
-QStringList partsOf(const QString& text)
+// The blocks a line shows as, each with the mark before it.
+QList<ShownBlock> blocksOf(const QString& line)
 {
-    QStringList parts{QString()};
-    for (const QChar c : text) {
+    QList<ShownBlock> blocks{{}};
+    for (const QChar c : line) {
         if (endsShownPart(c))
-            parts.append(QString());
+            blocks.append({c, {}});
         else
-            parts.last() += c;
-    }
-    return parts;
-}
-
-// The blocks that show the lines, tagged as the editor tags them.
-QList<ShownBlock> blocksOf(const LineList& lines)
-{
-    QList<ShownBlock> blocks;
-    for (qsizetype line = 0; line < lines.size(); ++line) {
-        const QStringList parts = partsOf(lines.text(line));
-        for (qsizetype part = 0; part < parts.size(); ++part)
-            blocks.append({{line, part}, parts[part]});
+            blocks.last().text += c;
     }
     return blocks;
 }
 
+QList<ShownBlock> blocksOf(const LineList& lines)
+{
+    QList<ShownBlock> blocks;
+    for (qsizetype line = 0; line < lines.size(); ++line)
+        blocks += blocksOf(lines.text(line));
+    return blocks;
+}
+
 // Edits made to the blocks, one byte each: its low two bits choose to move on,
-// delete a block, insert an untagged copy of a held block's text (as a paste
-// does), or change a block's text.
+// delete a block, insert a copy of a held block (as a paste does, with its
+// mark or without), or change a block's text.
 QList<ShownBlock> editedBlocks(QList<ShownBlock> blocks, const QList<ShownBlock>& held,
                                QByteArrayView edits)
 {
@@ -63,9 +61,13 @@ QList<ShownBlock> editedBlocks(QList<ShownBlock> blocks, const QList<ShownBlock>
             if (at < blocks.size())
                 blocks.removeAt(at);
             break;
-        case 2:
-            blocks.insert(at++, {{}, held.isEmpty() ? QString() : held[choice % held.size()].text});
+        case 2: {
+            ShownBlock copy = held.isEmpty() ? ShownBlock{} : held[(choice >> 1) % held.size()];
+            if (choice & 1)
+                copy.mark = QChar();
+            blocks.insert(at++, copy);
             break;
+        }
         default:
             if (at < blocks.size())
                 blocks[at++].text += QChar(u'~');
@@ -75,41 +77,49 @@ QList<ShownBlock> editedBlocks(QList<ShownBlock> blocks, const QList<ShownBlock>
     return blocks;
 }
 
-// The text the file shows: its lines, each cut into the blocks it shows as.
-QStringList shownTexts(const QByteArray& content)
+// The blocks the file shows: its lines, each cut where the document ends a
+// block.
+QList<ShownBlock> shownBlocksOf(const ComposedFile& composed)
 {
-    QStringList texts;
-    for (qsizetype at = 0; at < content.size();) {
-        const qsizetype end = content.indexOf("\r\n", at);
-        texts += partsOf(decodeBytes(QByteArrayView(content).sliced(at, end - at)));
+    QList<ShownBlock> blocks;
+    for (qsizetype at = 0; at < composed.content.size();) {
+        const qsizetype end = composed.content.indexOf("\r\n", at);
+        blocks += blocksOf(decodeBytes(QByteArrayView(composed.content).sliced(at, end - at)));
         at = end + 2;
     }
-    return texts;
+    return blocks;
+}
+
+bool sameBlocks(const QList<ShownBlock>& one, const QList<ShownBlock>& other)
+{
+    // The first block starts a line, whatever it carries.
+    const auto same = [](const ShownBlock& a, const ShownBlock& b, bool first) {
+        return a.text == b.text && (first || a.mark == b.mark);
+    };
+    if (one.size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < one.size(); ++i) {
+        if (!same(one[i], other[i], i == 0))
+            return false;
+    }
+    return true;
 }
 
 QString checkEdited(const LineList& held, const QList<ShownBlock>& blocks)
 {
-    const ComposedFile composed = composeFile(held, blocks);
-    QStringList texts;
-    for (const ShownBlock& block : blocks)
-        texts.append(block.text);
-    if (texts != QStringList{QString()} && shownTexts(composed.content) != texts)
+    const ComposedFile composed = composeFile(blocks);
+    const bool showsNothing = blocks.size() == 1 && blocks.first().text.isEmpty();
+    if (!showsNothing && !sameBlocks(shownBlocksOf(composed), blocks))
         return "the file does not show the text the editor holds";
-    if (composed.tags.size() != blocks.size())
-        return "not every block is tagged anew";
-    // A held line whose blocks all stand together, unchanged, keeps its bytes.
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const BlockTag& tag = blocks[i].tag;
-        if (tag.line < 0 || tag.part != 0)
-            continue;
-        const QStringList parts = partsOf(held.text(tag.line));
-        bool kept = i + parts.size() <= blocks.size();
-        for (qsizetype part = 0; kept && part < parts.size(); ++part) {
-            const ShownBlock& block = blocks[i + part];
-            kept =
-                block.tag.line == tag.line && block.tag.part == part && block.text == parts[part];
-        }
-        if (kept && composed.lines.at(composed.tags[i].line) != held.at(tag.line))
+    if (unchangedFile(composed.lines).content != composed.content)
+        return "the lines written do not make the file";
+    // A line that shows a held line's text has that line's bytes.
+    QHash<QString, QByteArray> heldByText;
+    for (qsizetype line = 0; line < held.size(); ++line)
+        heldByText.insert(held.text(line), held.at(line).toByteArray());
+    for (qsizetype line = 0; line < composed.lines.size(); ++line) {
+        const auto found = heldByText.constFind(composed.lines.text(line));
+        if (found != heldByText.cend() && *found != composed.lines.at(line))
             return "an untouched line lost its bytes";
     }
     return {};
@@ -134,7 +144,7 @@ QString checkComposedFile(QByteArrayView input)
         return "unchanged, the file is not the held lines' bytes";
     // A text of one empty line shows as the empty text, which is an empty file.
     const bool showsNothing = heldBlocks.size() == 1 && heldBlocks.first().text.isEmpty();
-    if (composeFile(held, heldBlocks).content != (showsNothing ? QByteArray() : heldContent))
+    if (composeFile(heldBlocks).content != (showsNothing ? QByteArray() : heldContent))
         return "unedited, the composed file is not the held lines' bytes";
     if (unchanged.lines != held)
         return "unchanged, the lines are not the held lines";

@@ -8,44 +8,36 @@
 
 // The editor shows each line of the help text as a block of its document, or
 // as several: the document ends a block at a paragraph separator (U+2029) and
-// at its own frame marks (U+FDD0, U+FDD1), and drops the mark. So each block
-// is tagged with the line, and the part of it, that it shows; the tags follow
-// the blocks through edits, and a line whose blocks still stand together is
-// written with the marks between them. What the document cannot show
-// otherwise is thus kept, and a line the user did not touch is written with
-// exactly its bytes. Finding a block's line costs nothing: the whole match is
-// linear in the text.
+// at its own frame marks (U+FDD0, U+FDD1), and holds none of them in a block's
+// text. The break where such a mark stood carries it (help/shown_text.cpp),
+// and goes where the break goes: it stays through edits of the text around
+// it, Undo and Redo, and is cut, copied and pasted as the mark. A break
+// without a mark, such as one the user typed, ends a line. Every other
+// character the file holds is held in the document as a character (a byte
+// that is not UTF-8 as a lone surrogate, a CR as its marked symbol), so a line
+// written as its blocks show it is written with exactly the bytes it was read
+// with where the user did not touch it, and where the user did, with the
+// bytes of every character the user did not touch.
 
 // Whether the document ends a block at c.
 bool endsShownPart(QChar c);
-// How many blocks a line's text is shown as.
-qsizetype shownPartCount(QStringView lineText);
 
-// Which part of which held line a block shows.
-struct BlockTag {
-    qsizetype line = -1; // -1: a block of the user's own, no line's
-    qsizetype part = 0;
-};
-
-// A block of the editor's text, as the file would hold it: a CR as '\r'.
+// A block of the editor's text, as the file would hold it.
 struct ShownBlock {
-    BlockTag tag;
-    QString text;
+    QChar mark;   // the mark of the break before the block; none where it starts a line
+    QString text; // a CR as '\r'
 };
 
 struct ComposedFile {
-    QByteArray content;   // every line followed by CR LF
-    LineList lines;       // the lines written, held for the next save
-    QList<BlockTag> tags; // for each block, the written line and part it shows
+    QByteArray content; // every line followed by CR LF
+    LineList lines;     // the lines written, held for the next save
 };
 
-// The tags of the blocks that show the lines, in order.
-QList<BlockTag> lineTags(const LineList& lines);
-// The file the lines make unchanged, and the tags of the blocks that show them.
+// The file the lines make unchanged.
 ComposedFile unchangedFile(const LineList& lines);
 
-// The file to write for the editor's blocks: each run of blocks tagged with
-// every part of one held line, in order, is that line (its bytes, where the
-// blocks' text is what it was), and any other block is a line of its own. A
-// text of one empty block is an empty file.
-ComposedFile composeFile(const LineList& held, const QList<ShownBlock>& blocks);
+// The file to write for the editor's blocks: each block without a mark starts
+// a line, and each block with one goes on the line before it after its mark.
+// The first block starts a line whatever it carries. A text of one empty
+// block is an empty file.
+ComposedFile composeFile(const QList<ShownBlock>& blocks);

@@ -8,16 +8,16 @@
 HelpTextEdit::HelpTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
 {
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this,
-            &HelpTextEdit::dropCarriageReturnMarkFromTyping);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &HelpTextEdit::dropMarkFromTyping);
 }
 
-void HelpTextEdit::dropCarriageReturnMarkFromTyping()
+void HelpTextEdit::dropMarkFromTyping()
 {
-    // Text typed takes the format of the character before it, so a letter
-    // typed after a CR's symbol would take its mark: typing starts plain.
+    // Text typed, and a break made by Enter, take the format of the character
+    // before the cursor (in an empty block, of the break before it), so they
+    // would take the mark of a CR's symbol or of a break: typing starts plain.
     const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection() && marksCarriageReturn(cursor.charFormat()))
+    if (!cursor.hasSelection() && carriesMark(cursor.charFormat()))
         setCurrentCharFormat(QTextCharFormat());
 }
 
@@ -25,7 +25,10 @@ QMimeData* HelpTextEdit::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     auto* data = new QMimeData;
-    data->setText(fileText(*document(), cursor.selectionStart(), cursor.selectionEnd()));
+    // Lines end with CR LF, as in the file, so that a CR that ends a line
+    // stays a CR when pasted.
+    data->setText(fileText(*document(), cursor.selectionStart(), cursor.selectionEnd())
+                      .replace('\n', QLatin1String("\r\n")));
     return data;
 }
 

@@ -10,28 +10,28 @@
 namespace {
 
 constexpr int carriageReturnMark = QTextFormat::UserProperty + 1;
-
-// The tag a block carries: the document owns it and drops it with the block.
-// A block split in two keeps it in its first half; one that Undo brings back
-// has none.
-class LineTag : public QTextBlockUserData {
-public:
-    explicit LineTag(BlockTag tag)
-        : tag(tag)
-    {}
-    BlockTag tag;
-};
+// The mark a break stands for, as its UTF-16 unit; 0 where it ends a line.
+constexpr int breakMark = QTextFormat::UserProperty + 2;
 
 QChar carriageReturnSymbol()
 {
     return lineBreakSymbols().carriageReturn;
 }
 
-QTextCharFormat carriageReturnFormat()
+QTextCharFormat markFormat(int property, const QVariant& value)
 {
     QTextCharFormat format;
-    format.setProperty(carriageReturnMark, true);
+    format.setProperty(property, value);
     return format;
+}
+
+// The mark of the break before block: the block's own format is the format of
+// that break.
+QChar markBefore(const QTextBlock& block)
+{
+    if (!block.previous().isValid())
+        return {};
+    return QChar(static_cast<char16_t>(block.charFormat().intProperty(breakMark)));
 }
 
 // The part of block from position from to position to, as the file holds it.
@@ -45,37 +45,47 @@ QString blockFileText(const QTextBlock& block, int from, int to)
         if (start >= end)
             continue;
         QString piece = fragment.text().mid(start - fragment.position(), end - start);
-        if (marksCarriageReturn(fragment.charFormat()))
+        if (fragment.charFormat().boolProperty(carriageReturnMark))
             piece.replace(carriageReturnSymbol(), QChar('\r'));
         text += piece;
     }
     return text;
 }
 
+// Inserts the CRs or the mark that text starts with; gives how many it took.
+qsizetype insertMarked(QTextCursor& cursor, QStringView text)
+{
+    if (text.front() != '\r') {
+        const char16_t mark = text.front().unicode();
+        cursor.insertText(QString(text.front()), markFormat(breakMark, int(mark)));
+        return 1;
+    }
+    qsizetype returns = 0;
+    while (returns < text.size() && text[returns] == '\r')
+        ++returns;
+    cursor.insertText(QString(returns, carriageReturnSymbol()),
+                      markFormat(carriageReturnMark, true));
+    return returns;
+}
+
 } // namespace
 
-bool marksCarriageReturn(const QTextCharFormat& format)
+bool carriesMark(const QTextCharFormat& format)
 {
-    return format.boolProperty(carriageReturnMark);
+    return format.boolProperty(carriageReturnMark) || format.hasProperty(breakMark);
 }
 
 void insertFileText(QTextCursor& cursor, QStringView text)
 {
     const QTextCharFormat plain;
-    const QTextCharFormat marked = carriageReturnFormat();
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype stop = text.indexOf('\r', start);
-        if (stop < 0)
-            stop = text.size();
+        qsizetype stop = start;
+        while (stop < text.size() && text[stop] != '\r' && !endsShownPart(text[stop]))
+            ++stop;
         if (stop > start)
             cursor.insertText(text.sliced(start, stop - start).toString(), plain);
-        qsizetype returns = 0;
-        while (stop + returns < text.size() && text[stop + returns] == '\r')
-            ++returns;
-        if (returns > 0)
-            cursor.insertText(QString(returns, carriageReturnSymbol()), marked);
-        start = stop + returns;
+        start = stop < text.size() ? stop + insertMarked(cursor, text.sliced(stop)) : stop;
     }
 }
 
@@ -96,7 +106,6 @@ void fillDocument(QTextDocument& document, const LineList& lines)
     insertFileText(cursor, text);
     cursor.endEditBlock();
     document.setUndoRedoEnabled(true);
-    tagBlocks(document, lineTags(lines));
 }
 
 QList<ShownBlock> shownBlocks(const QTextDocument& document)
@@ -104,18 +113,10 @@ QList<ShownBlock> shownBlocks(const QTextDocument& document)
     QList<ShownBlock> blocks;
     blocks.reserve(document.blockCount());
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const auto* tag = static_cast<const LineTag*>(block.userData());
-        blocks.append({tag ? tag->tag : BlockTag{},
+        blocks.append({markBefore(block),
                        blockFileText(block, block.position(), block.position() + block.length())});
     }
     return blocks;
-}
-
-void tagBlocks(QTextDocument& document, const QList<BlockTag>& tags)
-{
-    qsizetype i = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++i)
-        block.setUserData(i < tags.size() && tags[i].line >= 0 ? new LineTag(tags[i]) : nullptr);
 }
 
 QString fileText(const QTextDocument& document, int from, int to)
@@ -123,8 +124,10 @@ QString fileText(const QTextDocument& document, int from, int to)
     QString text;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-        if (block.position() > from)
-            text += '\n';
+        if (block.position() > from) {
+            const QChar mark = markBefore(block);
+            text += mark.isNull() ? QChar('\n') : mark;
+        }
         text += blockFileText(block, from, to);
     }
     return text;

@@ -14,26 +14,27 @@ class QTextDocument;
 // part of that line, as in the viewer's list: it is shown as the symbol the
 // lists show for it, in a character format that marks it as the CR byte. Only
 // a marked symbol is written back as a CR; the same symbol typed, or read from
-// the file as a character of its own, stays that character. Typing next to a
-// marked symbol does not carry the mark on.
+// the file as a character of its own, stays that character. A mark that ends
+// a block (edited_text.h) is held in the format of the break it became.
+// Typing next to a marked symbol or break does not carry the mark on.
 
-// Whether a format is the one of a CR's symbol.
-bool marksCarriageReturn(const QTextCharFormat& format);
+// Whether a format marks a CR's symbol or a break's mark.
+bool carriesMark(const QTextCharFormat& format);
 
-// Inserts text at the cursor as the file would hold it: LF starts a new block
-// and each CR shows as its marked symbol.
+// Inserts text at the cursor as the file would hold it: LF starts a new block,
+// each CR shows as its marked symbol, and each mark that ends a block becomes
+// a break that carries it.
 void insertFileText(QTextCursor& cursor, QStringView text);
 
-// Replaces the document's text by the lines, each block tagged with the line
-// and part it shows; this is not a step that Undo takes back.
+// Replaces the document's text by the lines; this is not a step that Undo
+// takes back.
 void fillDocument(QTextDocument& document, const LineList& lines);
 
-// Every block of the document: its tag and its text as the file holds it.
+// Every block of the document: the mark before it and its text as the file
+// holds it.
 QList<ShownBlock> shownBlocks(const QTextDocument& document);
-// Tags the blocks anew, one tag for each block in order.
-void tagBlocks(QTextDocument& document, const QList<BlockTag>& tags);
 
 // The text from position from to position to as the file holds it: a marked
-// symbol as CR, and LF between blocks.
+// symbol as CR, a break as its mark, or as LF where it has none.
 QString fileText(const QTextDocument& document, int from, int to);
 QString fileText(const QTextDocument& document);

@@ -168,11 +168,10 @@ void ZembrikHelpEdit::noticeTextBackToUnmodified()
 
 ComposedFile ZembrikHelpEdit::fileToSave() const
 {
-    // Unedited, the text is the lines held, whatever the blocks' tags say
-    // (Undo brings blocks back without them).
+    // Unedited, the file is the lines held, each as it was read.
     if (!hasUnsavedEdits() && !loadRefused)
         return unchangedFile(held);
-    return composeFile(held, shownBlocks(*TextDisplay->document()));
+    return composeFile(shownBlocks(*TextDisplay->document()));
 }
 
 bool ZembrikHelpEdit::save()
@@ -193,7 +192,6 @@ bool ZembrikHelpEdit::save()
     if (!written)
         return false;
     held = file.lines;
-    tagBlocks(*TextDisplay->document(), file.tags);
     looked = *written;
     stampAtLoad = looked.stampOf(path);
     loadRefused = false;

@@ -209,64 +209,42 @@ private slots:
                  QString("Help Edit  /b/DirectoryListHelp.txt - Not saved"));
     }
 
-    // Blocks tagged with the line and part they show, as the editor holds
-    // them. Line 1, "A" FDD0 "B", is shown as the two blocks "A" and "B".
-    void composeFile_keepsTheBytesOfUntouchedLines_andTheMarksOfEditedOnes_data()
+    // Blocks as the editor holds them: the line "A" FDD0 "B" is shown as the
+    // blocks "A" and "B", the break before "B" carrying the mark.
+    void composeFile_writesTheLinesTheBlocksShow_marksAndBytesAsTheyWere_data()
     {
         QTest::addColumn<QList<ShownBlock>>("blocks");
         QTest::addColumn<QByteArray>("content");
-        const ShownBlock one{{0, 0}, "one"};
-        const ShownBlock a{{1, 0}, "A"};
-        const ShownBlock b{{1, 1}, "B"};
-        const ShownBlock three{{2, 0}, decodeBytes("c\xe9")};
-        const QByteArray heldOne = "one\r\n";
-        const QByteArray heldSplit = "A\xef\xb7\x90"
-                                     "B\r\n";
-        const QByteArray heldThree = "c\xe9\r\n"; // Latin-1, shown as U+00E9
-        QTest::newRow("no edits") << QList{one, a, b, three} << heldOne + heldSplit + heldThree;
-        QTest::newRow("an edited line is written from its text")
-            << QList{ShownBlock{{0, 0}, "one!"}, a, b, three} << "one!\r\n" + heldSplit + heldThree;
-        QTest::newRow("a line of the user's before a split line")
-            << QList{one, ShownBlock{{}, "new"}, a, b, three}
-            << heldOne + "new\r\n" + heldSplit + heldThree;
-        QTest::newRow("a part of a split line edited keeps the mark between its parts")
-            << QList{one, a, ShownBlock{{1, 1}, "B!"}, three}
-            << heldOne +
-                   "A\xef\xb7\x90"
-                   "B!\r\n" +
-                   heldThree;
-        QTest::newRow("parts no longer together are lines of their own")
-            << QList{one, a, ShownBlock{{}, "between"}, b, three}
-            << heldOne + "A\r\nbetween\r\nB\r\n" + heldThree;
-        QTest::newRow("parts in another order are lines of their own")
-            << QList{b, a} << QByteArray("B\r\nA\r\n");
+        const ShownBlock one{{}, "one"};
+        const ShownBlock a{{}, "A"};
+        const ShownBlock b{QChar(0xFDD0), "B"};
+        const ShownBlock three{{}, decodeBytes("c\xe9")}; // Latin-1, not UTF-8
+        const QByteArray split = "A\xef\xb7\x90"
+                                 "B\r\n";
+        QTest::newRow("as read") << QList{one, a, b, three} << "one\r\n" + split + "c\xe9\r\n";
+        QTest::newRow("every mark where it stands")
+            << QList{a, ShownBlock{QChar(0x2029), ""}, ShownBlock{QChar(0xFDD1), "C"}, b}
+            << QByteArray("A\xe2\x80\xa9\xef\xb7\x91"
+                          "C\xef\xb7\x90"
+                          "B\r\n");
+        QTest::newRow("a break without a mark ends a line") << QList{a, ShownBlock{{}, "new"}, b}
+                                                            << QByteArray("A\r\nnew\xef\xb7\x90"
+                                                                          "B\r\n");
+        QTest::newRow("the first block starts a line") << QList{b, a} << QByteArray("B\r\nA\r\n");
         QTest::newRow("a CR is written as CR")
-            << QList{ShownBlock{{}, "x\ry"}} << QByteArray("x\ry\r\n");
-        QTest::newRow("a tag of no held line is no line's")
-            << QList{ShownBlock{{7, 0}, "seven"}} << QByteArray("seven\r\n");
-        QTest::newRow("lines removed") << QList{three} << heldThree;
+            << QList{ShownBlock{{}, "x\ry\r"}} << QByteArray("x\ry\r\r\n");
         QTest::newRow("everything removed") << QList{ShownBlock{{}, ""}} << QByteArray();
         QTest::newRow("one empty line, edited")
             << QList{ShownBlock{{}, ""}, ShownBlock{{}, ""}} << QByteArray("\r\n\r\n");
     }
 
-    void composeFile_keepsTheBytesOfUntouchedLines_andTheMarksOfEditedOnes()
+    void composeFile_writesTheLinesTheBlocksShow_marksAndBytesAsTheyWere()
     {
         QFETCH(QList<ShownBlock>, blocks);
         QFETCH(QByteArray, content);
-        LineList held;
-        for (const char* line : {"one",
-                                 "A\xef\xb7\x90"
-                                 "B",
-                                 "c\xe9"})
-            held.append(QByteArrayView(line));
-        const ComposedFile composed = composeFile(held, blocks);
+        const ComposedFile composed = composeFile(blocks);
         QCOMPARE(composed.content, content);
-        // Tagged anew, the same blocks give the same file from the lines written.
-        QCOMPARE(composed.tags.size(), blocks.size());
-        for (qsizetype i = 0; i < blocks.size(); ++i)
-            blocks[i].tag = composed.tags[i];
-        QCOMPARE(composeFile(composed.lines, blocks).content, content);
+        // The lines written make the same file unchanged.
         QCOMPARE(unchangedFile(composed.lines).content, content);
     }
 
