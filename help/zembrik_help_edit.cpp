@@ -286,8 +286,7 @@ void ZembrikHelpEdit::openKeptEdits(const QString& recoveryPath)
 
 void ZembrikHelpEdit::showKeptEdits(const LineList& kept, const QString& recoveryPath)
 {
-    // The kept lines are held as loaded ones, so that those the user leaves
-    // alone are saved with exactly their bytes.
+    // Held as lines loaded are: the document shows them, marked as edits.
     held = kept;
     fillDocument(*TextDisplay->document(), held);
     TextDisplay->moveCursor(QTextCursor::Start);
