@@ -23,7 +23,7 @@ constexpr QByteArrayView recoverySuffix = ".unsaved";
 // Names tried before giving up: far more than a folder ever holds.
 constexpr int mostRecoveryNames = 1000;
 // Access lists are a few entries of 8 bytes each.
-constexpr qsizetype largestAccessList = 64 * 1024;
+constexpr qsizetype largestAccessList = qsizetype{64} << 10;
 
 QByteArray recoveryName(const QByteArray& name, int number)
 {
