@@ -14,29 +14,8 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
-
-namespace {
-
-// The tree view lays out an expanded way one call deeper per level: a start
-// 30,000 levels down needs more stack than the usual 8 MB. The main thread's
-// stack may grow up to the limit in force when it grows, within the room the
-// system left below it at start (128 MB at least).
-void allowDeepRecursion()
-{
-    constexpr rlim_t wanted = rlim_t{112} << 20;
-    struct rlimit stack {};
-    if (::getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY ||
-        stack.rlim_cur >= wanted)
-        return;
-    stack.rlim_cur = stack.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, stack.rlim_max);
-    ::setrlimit(RLIMIT_STACK, &stack);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -49,7 +28,6 @@ int main(int argc, char* argv[])
         std::fputs(outcome.error.c_str(), stderr);
         return outcome.exitStatus;
     }
-    allowDeepRecursion();
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
     int qtArgumentCount = 1; // the program's name only

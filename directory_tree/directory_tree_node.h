@@ -2,6 +2,7 @@
 
 // The rows of DirectoryTreeModel and its reading; shared by its source files only.
 
+#include "directory_tree/descendants.h"
 #include "directory_tree/directory_tree_model.h"
 #include "files/directory_walk.h"
 #include "files/file_stamp.h"
@@ -31,6 +32,13 @@ struct DirectoryTreeModel::Node {
     int listingsUnderWay = 0;
     int probesUnderWay = 0;
     std::vector<std::unique_ptr<Node>> children;
+
+    Node() = default;
+    ~Node() { destroyDescendants(children); }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    Node(Node&&) = delete;
+    Node& operator=(Node&&) = delete;
 
     bool underWay() const { return listingsUnderWay > 0 || probesUnderWay > 0; }
     Node* childNamed(const QString& childName) const
