@@ -16,6 +16,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What Qt is given as its command line: the program's name and, where a
+// session manager started the program again, the session's id, so that Qt
+// registers with that id; none of Qt's other options. It lives as long as the
+// application, which keeps the pointers.
+class QtArguments {
+public:
+    QtArguments(const char* programName, const std::string& sessionId)
+    {
+        held.emplace_back(programName);
+        if (!sessionId.empty())
+            held.insert(held.end(), {"-session", sessionId});
+        for (std::string& argument : held)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr); // as argv ends
+        count = static_cast<int>(held.size());
+    }
+
+    int count = 0;
+    std::vector<char*> pointers;
+
+private:
+    std::vector<std::string> held;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,8 +60,8 @@ int main(int argc, char* argv[])
     }
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
-    int qtArgumentCount = 1; // the program's name only
-    QApplication application(qtArgumentCount, argv);
+    QtArguments qtArguments(argv[0], outcome.sessionId);
+    QApplication application(qtArguments.count, qtArguments.pointers.data());
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
     installAccessibility();

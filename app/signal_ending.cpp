@@ -1,6 +1,7 @@
 #include "app/signal_ending.h"
 
 #include "files/file_failure.h"
+#include "files/installed_data.h"
 #include "files/name_codec.h"
 #include "files/recovery_files.h"
 #include "files/saves_under_way.h"
@@ -77,6 +78,8 @@ void keepEdits(const EditsToKeep& edits, Clock::time_point deadline)
     auto written = std::make_shared<std::promise<FileResult<QString>>>();
     std::future<FileResult<QString>> result = written->get_future();
     std::thread([edits, written] {
+        if (edits.makeFolder)
+            makeFoldersFor(edits.path); // where it cannot be made, the write says why
         written->set_value(writeRecoveryFile(edits.path, edits.content));
     }).detach();
     if (result.wait_until(deadline) != std::future_status::ready)

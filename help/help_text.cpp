@@ -18,16 +18,19 @@ QString helpFilePath(const QString& baseDirectory)
 
 namespace {
 
+// The base directory's own help text where it has one, else each installed
+// copy in turn; the first found is read. The editor saves the one the base
+// directory has, or where it has none, the one in userFolder.
 HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& installedFolders,
-                          qint64 largest,
+                          const QString& userFolder, qint64 largest,
                           qsizetype mostLines = std::numeric_limits<qsizetype>::max())
 {
     HelpTextLoad load;
-    load.path = helpFilePath(baseDirectory);
+    const QString own = helpFilePath(baseDirectory);
+    QStringList lookedAt;
     for (const QString& path : lookupPaths(baseDirectory, helpFileName, installedFolders)) {
-        const FileStamp stamp = load.looked.add(path);
-        if (path == load.path)
-            load.stamp = stamp;
+        load.looked.add(path);
+        lookedAt.append(path);
         FileResult<LineList> read = readLines(path, largest, mostLines);
         if (!read.ok() && read.failure().isMissing())
             continue;
@@ -43,6 +46,11 @@ HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& insta
         }
         break;
     }
+    load.path = load.readFrom == own || userFolder.isEmpty() ? own : helpFilePath(userFolder);
+    // A file to save that was not looked at is watched as well: should it
+    // appear, the text shown is no longer the one to edit.
+    load.stamp =
+        lookedAt.contains(load.path) ? load.looked.stampOf(load.path) : load.looked.add(load.path);
     return load;
 }
 
@@ -51,7 +59,7 @@ HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& insta
 HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& installedFolders)
 {
     HelpTextLoad load =
-        readHelpFile(baseDirectory, installedFolders, largestShownHelpFile, mostShownHelpLines);
+        readHelpFile(baseDirectory, installedFolders, {}, largestShownHelpFile, mostShownHelpLines);
     if (load.outcome == HelpTextLoad::Outcome::TooLarge)
         load.problem = QString("The help text \"%1\" is too large to show: help texts of up to "
                                "%2 MB and %3 lines are shown.")
@@ -61,12 +69,24 @@ HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& inst
     return load;
 }
 
-HelpTextLoad loadHelpText(const QString& baseDirectory, const QStringList& installedFolders)
+HelpTextLoad loadHelpText(const QString& baseDirectory, const QStringList& installedFolders,
+                          const QString& userFolder)
 {
-    HelpTextLoad load = readHelpFile(baseDirectory, installedFolders, largestEditableHelpFile);
+    HelpTextLoad load =
+        readHelpFile(baseDirectory, installedFolders, userFolder, largestEditableHelpFile);
     if (load.outcome == HelpTextLoad::Outcome::TooLarge)
         load.problem = tooLargeMessage();
     return load;
+}
+
+HelpTextTarget helpTextToSave(const QString& baseDirectory, const QString& userFolder)
+{
+    const QString own = helpFilePath(baseDirectory);
+    const FileStamp ownStamp = fileStamp(own);
+    if (ownStamp.exists || userFolder.isEmpty())
+        return {own, ownStamp};
+    const QString users = helpFilePath(userFolder);
+    return {users, fileStamp(users)};
 }
 
 QString helpSourceNote(const HelpTextLoad& load, const QString& baseDirectory)

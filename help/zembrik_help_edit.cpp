@@ -6,7 +6,9 @@
 #include "controls/escape_button.h"
 #include "controls/fonts.h"
 #include "controls/message_box.h"
+#include "files/directory_reader.h"
 #include "files/file_failure.h"
+#include "files/installed_data.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "files/textfile.h"
@@ -24,11 +26,12 @@
 #include <unistd.h>
 
 ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
-                                 QStringList installedFolders, MessageBox& messages, Clock& clock,
-                                 QWidget* parent)
+                                 QStringList installedFolders, QString userFolder,
+                                 MessageBox& messages, Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , baseDirectory(std::move(baseDirectory))
     , installedFolders(std::move(installedFolders))
+    , userFolder(std::move(userFolder))
     , messages(messages)
     , clock(clock)
 {
@@ -76,25 +79,25 @@ bool ZembrikHelpEdit::hasUnsavedEdits() const
 void ZembrikHelpEdit::activate()
 {
     const QString base = baseDirectory();
-    const QString path = helpFilePath(base);
     // What is on disk now, asked off the window's thread.
     struct Seen {
         bool unchanged = false; // what was read last is still as it was
-        FileStamp now;
+        HelpTextTarget target;  // the file a load now would save
     };
-    const busy::Waited<Seen> seen = busy::await<Seen>([path, looked = looked] {
-        return Seen{looked.unchanged(), fileStamp(path)};
-    });
+    const busy::Waited<Seen> seen =
+        busy::await<Seen>([base, userFolder = userFolder, looked = looked] {
+            return Seen{looked.unchanged(), helpTextToSave(base, userFolder)};
+        });
     if (!seen.answered()) {
-        tellNotAnswered(seen.ending, path);
+        tellNotAnswered(seen.ending, helpFilePath(base));
         return;
     }
     if (!hasUnsavedEdits()) {
-        if (path != currentPath() || loadRefused || !seen.result->unchanged)
+        if (base != loadedBase || loadRefused || !seen.result->unchanged)
             load(base);
         return;
     }
-    const FileStamp& now = seen.result->now;
+    const auto& [path, now] = seen.result->target;
     if (path == currentPath() && now == stampAtLoad)
         return;
     if (declinedReload && declinedReload->path == path && declinedReload->stamp == now)
@@ -115,13 +118,16 @@ void ZembrikHelpEdit::load(const QString& base)
 {
     declinedReload.reset();
     keptEditsFile.clear();
-    const busy::Waited<HelpTextLoad> read = busy::await<HelpTextLoad>(
-        [base, folders = installedFolders] { return loadHelpText(base, folders); });
+    const busy::Waited<HelpTextLoad> read =
+        busy::await<HelpTextLoad>([base, folders = installedFolders, userFolder = userFolder] {
+            return loadHelpText(base, folders, userFolder);
+        });
     if (!read.answered()) {
         tellNotAnswered(read.ending, helpFilePath(base));
         return;
     }
     const HelpTextLoad& loaded = *read.result;
+    loadedBase = base;
     lblCurrentFile->setText(loaded.path);
     unmodifiedCaption = editorCaptionLoaded(loaded.path);
     showCaption(false);
@@ -209,11 +215,19 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
         FileOutcome failure;
         LookupStamps looked; // the file as saved
     };
+    // The user's data folder is made with the first text saved into it. The
+    // base directory's own help text, looked for before it, is watched too.
+    const bool intoUserFolder = savesIntoUserFolder(path);
     const busy::Waited<Written> written = busy::await<Written>(
-        [path, content] {
-            Written done{writeFileContent(path, content), {}};
+        [path, content, intoUserFolder, own = helpFilePath(loadedBase)] {
+            Written done{intoUserFolder ? makeFoldersFor(path) : std::nullopt, {}};
             if (!done.failure)
-                done.looked.add(path);
+                done.failure = writeFileContent(path, content);
+            if (done.failure)
+                return done;
+            if (own != path)
+                done.looked.add(own);
+            done.looked.add(path);
             return done;
         },
         {}, busy::Leaving::EscapeOnly);
@@ -226,6 +240,11 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
         return std::nullopt;
     }
     return written.result->looked;
+}
+
+bool ZembrikHelpEdit::savesIntoUserFolder(const QString& path) const
+{
+    return !userFolder.isEmpty() && parentPath(path) == userFolder;
 }
 
 bool ZembrikHelpEdit::confirmSave(const QString& path, const FileStamp& now, qint64 size)
@@ -263,7 +282,7 @@ std::optional<EditsToKeep> ZembrikHelpEdit::unsavedEdits() const
 {
     if (!hasUnsavedEdits())
         return std::nullopt;
-    return EditsToKeep{currentPath(), fileToSave().content};
+    return EditsToKeep{currentPath(), fileToSave().content, savesIntoUserFolder(currentPath())};
 }
 
 void ZembrikHelpEdit::openKeptEdits(const QString& recoveryPath)

@@ -231,14 +231,34 @@ private slots:
         QCOMPARE(readFile(helpPath), QByteArray("short\r\n"));
     }
 
-    void editor_missingFile_loadsEmptyAndSaveCreatesIt()
+    void editor_missingFile_loadsEmptyAndSaveCreatesTheUsersCopy()
     {
         QVERIFY(QFile::remove(helpPath));
         openEditor();
         QCOMPARE(textDisplay()->toPlainText(), QString());
         QTest::keyClicks(textDisplay(), "new help");
         QTest::keyClick(textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), QByteArray("new help\r\n"));
+        QCOMPARE(readFile(QDir(program->userFolder()).filePath("DirectoryListHelp.txt")),
+                 QByteArray("new help\r\n"));
+        QVERIFY(!QFile::exists(helpPath));
+    }
+
+    // While the user's copy is edited, a help text that appears in the base
+    // directory is the one to save: the edits are kept unless the user drops
+    // them for it.
+    void editingTheUsersCopy_aHelpTextAppearingInTheBaseDirectory_asks()
+    {
+        QVERIFY(QFile::remove(helpPath));
+        openEditor();
+        QTest::keyClicks(textDisplay(), "mine");
+        QVERIFY(showAndActivate(&program->windows->mainWindow()));
+        writeFile(helpPath, "own\r\n");
+        messages->answers = {MessageBox::Yes};
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.contains("the help text is now \"" + helpPath));
+        QCOMPARE(textDisplay()->toPlainText(), QString("own"));
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath);
     }
 
     void editor_failedSave_saysWhyAndKeepsTheEarlierFile()
