@@ -1,6 +1,9 @@
 #include "controls/controls.h"
+#include "directory_tree/directory_tree.h"
+#include "directory_tree/directory_tree_model.h"
 #include "main_window/directory_transfer.h"
 #include "tests/main_window/transfer_window_test.h"
+#include "tests/support/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,6 +102,22 @@ private slots:
         }
         QCOMPARE(captions,
                  (QStringList{"Save All Files List", "Clear All Files List", "Help", "About"}));
+    }
+
+    // The focus starts in the file list, and the tree's marks are right
+    // without it: a folder found to have no subfolders loses its mark at once.
+    void treeMarks_areRightAtStart_withoutTheFocus()
+    {
+        auto* tree = control<DirectoryTree>("Dir1");
+        QVERIFY(!tree->hasFocus());
+        tree->viewport()->repaint();
+        const QModelIndex empty = treeModel().nearestIndexForPath(start + "/empty");
+        const QModelIndex withSub = treeModel().nearestIndexForPath(docs);
+        QTRY_VERIFY(!treeModel().hasChildren(empty));
+        QVERIFY(treeModel().hasChildren(withSub));
+        QVERIFY(!drawsExpandMark(*tree, empty));
+        QVERIFY(drawsExpandMark(*tree, withSub));
+        QVERIFY(!tree->hasFocus());
     }
 
     void keyboard_startsInFileListAndTabsInOrder()
