@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 // The main window's caption, its controls and where they stand, its menu
@@ -135,6 +136,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("File1"));
     }
 
+    // F10 shows which command is chosen, in the style's highlight, and Esc
+    // leaves the menu bar as it was. Fusion (the style of these tests, and
+    // Debian's) highlights a command only while its menu is open.
+    void keyboard_f10ShowsTheChosenCommand_andEscLeavesTheMenuBar()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QCOMPARE(QApplication::style()->name(), QString("fusion"));
+        QMenuBar* bar = window->menuBar();
+        const QImage unchosen = bar->grab().toImage();
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QCOMPARE(highlightedCommands(bar), (QList<int>{0}));
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(highlightedCommands(bar), (QList<int>{1}));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(highlightedCommands(bar), QList<int>{});
+        QCOMPARE(bar->grab().toImage(), unchosen);
+    }
+
     void keyboard_f10EntersTheMenuBar_arrowsAndEnterChooseACommand()
     {
         window->activateWindow();
@@ -149,6 +172,27 @@ private slots:
         QTest::keyClick(before, Qt::Key_F10);
         QTest::keyClick(window->menuBar(), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+private:
+    // The commands of the menu bar whose place is mostly in the highlight
+    // colour, as it shows on the screen.
+    static QList<int> highlightedCommands(QMenuBar* bar)
+    {
+        const QImage shown = bar->grab().toImage();
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        QList<int> highlighted;
+        for (int i = 0; i < bar->actions().size(); ++i) {
+            const QRect place = bar->actionGeometry(bar->actions()[i]);
+            int filled = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x)
+                    filled += shown.pixel(x, y) == highlight ? 1 : 0;
+            }
+            if (filled * 2 > place.width() * place.height())
+                highlighted.append(i);
+        }
+        return highlighted;
     }
 };
 
