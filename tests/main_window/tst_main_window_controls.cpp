@@ -5,6 +5,7 @@
 #include "tests/main_window/transfer_window_test.h"
 #include "tests/support/windows.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +122,36 @@ private slots:
         QVERIFY(!tree->hasFocus());
     }
 
+    // Every Tab stop shows the focus, in light and dark colours: the empty
+    // lists by a frame in the text colour, the tree by one around its current
+    // row.
+    void keyboard_focusShowsAtEveryList_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void keyboard_focusShowsAtEveryList()
+    {
+        QFETCH(bool, dark);
+        const QPalette light = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(darkColours());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        for (const char* name : {"File1", "Dir1", "lstAllFiles"}) {
+            auto* view = control<QAbstractItemView>(name);
+            view->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(view->hasFocus());
+            const QRect marked = view->model()->rowCount(view->rootIndex()) == 0
+                                     ? view->viewport()->rect().adjusted(1, 1, -1, -1)
+                                     : view->visualRect(view->currentIndex());
+            QVERIFY2(isFramedInTextColour(view, marked), name);
+        }
+        QApplication::setPalette(light);
+    }
+
     void keyboard_startsInFileListAndTabsInOrder()
     {
         window->activateWindow();
@@ -175,6 +206,29 @@ private slots:
     }
 
 private:
+    static QPalette darkColours()
+    {
+        QPalette colours(QColor(0x30, 0x30, 0x30));
+        colours.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        colours.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        colours.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        return colours;
+    }
+
+    // Whether the view draws a line of its text colour all along the edge of
+    // place (in the viewport), as it shows on the screen.
+    static bool isFramedInTextColour(QAbstractItemView* view, const QRect& place)
+    {
+        const QImage shown = view->viewport()->grab().toImage();
+        const QRgb text = view->palette().color(QPalette::Text).rgb();
+        const QRect edge = place.intersected(view->viewport()->rect());
+        for (int x = edge.left(); x <= edge.right(); ++x) {
+            if (shown.pixel(x, edge.top()) != text || shown.pixel(x, edge.bottom()) != text)
+                return false;
+        }
+        return shown.pixel(edge.left(), edge.center().y()) == text;
+    }
+
     // The commands of the menu bar whose place is mostly in the highlight
     // colour, as it shows on the screen.
     static QList<int> highlightedCommands(QMenuBar* bar)
