@@ -52,6 +52,10 @@ void DirectoryListHelp::createEditLabel()
     QFont bold = designFont();
     bold.setBold(true);
     EditHelp->setFont(bold);
+    // The caption and its focus frame's margin fit, as wide and as tall as needed.
+    QRect place = EditHelp->geometry();
+    place.setSize(place.size().expandedTo(EditHelp->sizeHint()));
+    EditHelp->setGeometry(place);
     connect(EditHelp, &ClickableLabel::clicked, this, &DirectoryListHelp::editRequested);
 }
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -68,6 +69,32 @@ private slots:
         QTest::keyClick(textDisplay(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
         QCOMPARE(textDisplay()->toPlainText(), QString("one\ntwo\nthree"));
+    }
+
+    // Edit Help's focus frame runs along its edge, around its caption, never
+    // through it: the caption's pixels keep clear of the frame's line.
+    void editHelp_focusFrameGoesAroundItsCaption()
+    {
+        openHelp();
+        auto* edit = program->windows->helpViewer().findChild<QWidget*>("EditHelp");
+        const QImage unfocused = edit->grab().toImage();
+        const QRgb fill = unfocused.pixel(0, 0);
+        QRect caption;
+        for (int y = 0; y < unfocused.height(); ++y) {
+            for (int x = 0; x < unfocused.width(); ++x) {
+                if (unfocused.pixel(x, y) != fill)
+                    caption |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!caption.isEmpty());
+        QVERIFY(edit->rect().adjusted(2, 2, -2, -2).contains(caption));
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        const QImage focused = edit->grab().toImage();
+        const QRgb frame = edit->palette().color(QPalette::WindowText).rgb();
+        for (int x = 0; x < focused.width(); ++x)
+            QVERIFY(focused.pixel(x, 0) == frame &&
+                    focused.pixel(x, focused.height() - 1) == frame);
     }
 
     // The line above the list says where the text is not the base

@@ -1,13 +1,18 @@
 #include "controls/controls.h"
+#include "directory_tree/directory_tree.h"
+#include "directory_tree/directory_tree_model.h"
 #include "main_window/directory_transfer.h"
 #include "tests/main_window/transfer_window_test.h"
+#include "tests/support/windows.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 // The main window's caption, its controls and where they stand, its menu
@@ -101,6 +106,52 @@ private slots:
                  (QStringList{"Save All Files List", "Clear All Files List", "Help", "About"}));
     }
 
+    // The focus starts in the file list, and the tree's marks are right
+    // without it: a folder found to have no subfolders loses its mark at once.
+    void treeMarks_areRightAtStart_withoutTheFocus()
+    {
+        auto* tree = control<DirectoryTree>("Dir1");
+        QVERIFY(!tree->hasFocus());
+        tree->viewport()->repaint();
+        const QModelIndex empty = treeModel().nearestIndexForPath(start + "/empty");
+        const QModelIndex withSub = treeModel().nearestIndexForPath(docs);
+        QTRY_VERIFY(!treeModel().hasChildren(empty));
+        QVERIFY(treeModel().hasChildren(withSub));
+        QVERIFY(!drawsExpandMark(*tree, empty));
+        QVERIFY(drawsExpandMark(*tree, withSub));
+        QVERIFY(!tree->hasFocus());
+    }
+
+    // Every Tab stop shows the focus, in light and dark colours: the empty
+    // lists by a frame in the text colour, the tree by one around its current
+    // row.
+    void keyboard_focusShowsAtEveryList_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void keyboard_focusShowsAtEveryList()
+    {
+        QFETCH(bool, dark);
+        const QPalette light = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(darkColours());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        for (const char* name : {"File1", "Dir1", "lstAllFiles"}) {
+            auto* view = control<QAbstractItemView>(name);
+            view->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(view->hasFocus());
+            const QRect marked = view->model()->rowCount(view->rootIndex()) == 0
+                                     ? view->viewport()->rect().adjusted(1, 1, -1, -1)
+                                     : view->visualRect(view->currentIndex());
+            QVERIFY2(isFramedInTextColour(view, marked), name);
+        }
+        QApplication::setPalette(light);
+    }
+
     void keyboard_startsInFileListAndTabsInOrder()
     {
         window->activateWindow();
@@ -114,6 +165,28 @@ private slots:
         QCOMPARE(order, (QStringList{"File1", "Dir1", "lstAllFiles", "ChkAddFiles", "txtExt",
                                      "chkNoDirectories"}));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("File1"));
+    }
+
+    // F10 shows which command is chosen, in the style's highlight, and Esc
+    // leaves the menu bar as it was. Fusion (the style of these tests, and
+    // Debian's) highlights a command only while its menu is open.
+    void keyboard_f10ShowsTheChosenCommand_andEscLeavesTheMenuBar()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QCOMPARE(QApplication::style()->name(), QString("fusion"));
+        QMenuBar* bar = window->menuBar();
+        const QImage unchosen = bar->grab().toImage();
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QCOMPARE(highlightedCommands(bar), (QList<int>{0}));
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(highlightedCommands(bar), (QList<int>{1}));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(highlightedCommands(bar), QList<int>{});
+        QCOMPARE(bar->grab().toImage(), unchosen);
     }
 
     void keyboard_f10EntersTheMenuBar_arrowsAndEnterChooseACommand()
@@ -130,6 +203,50 @@ private slots:
         QTest::keyClick(before, Qt::Key_F10);
         QTest::keyClick(window->menuBar(), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+private:
+    static QPalette darkColours()
+    {
+        QPalette colours(QColor(0x30, 0x30, 0x30));
+        colours.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        colours.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        colours.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        return colours;
+    }
+
+    // Whether the view draws a line of its text colour all along the edge of
+    // place (in the viewport), as it shows on the screen.
+    static bool isFramedInTextColour(QAbstractItemView* view, const QRect& place)
+    {
+        const QImage shown = view->viewport()->grab().toImage();
+        const QRgb text = view->palette().color(QPalette::Text).rgb();
+        const QRect edge = place.intersected(view->viewport()->rect());
+        for (int x = edge.left(); x <= edge.right(); ++x) {
+            if (shown.pixel(x, edge.top()) != text || shown.pixel(x, edge.bottom()) != text)
+                return false;
+        }
+        return shown.pixel(edge.left(), edge.center().y()) == text;
+    }
+
+    // The commands of the menu bar whose place is mostly in the highlight
+    // colour, as it shows on the screen.
+    static QList<int> highlightedCommands(QMenuBar* bar)
+    {
+        const QImage shown = bar->grab().toImage();
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        QList<int> highlighted;
+        for (int i = 0; i < bar->actions().size(); ++i) {
+            const QRect place = bar->actionGeometry(bar->actions()[i]);
+            int filled = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x)
+                    filled += shown.pixel(x, y) == highlight ? 1 : 0;
+            }
+            if (filled * 2 > place.width() * place.height())
+                highlighted.append(i);
+        }
+        return highlighted;
     }
 };
 
