@@ -52,6 +52,7 @@ int main(int argc, char* argv[])
     allowDeepRecursion();
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
+    reachScreenReadersStartedLater();
     int qtArgumentCount = 1; // the program's name only
     QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Zembrik Transfer");
