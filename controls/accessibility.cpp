@@ -1,9 +1,11 @@
 #include "controls/accessibility.h"
 
 #include "controls/clickable_label.h"
+#include "controls/menu_command_accessible.h"
 #include "controls/prompt_box.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QMenu>
 
 #include <algorithm>
@@ -112,6 +114,13 @@ public:
 
 QAccessibleInterface* programControls(const QString& className, QObject* object)
 {
+    // The program's menu commands, described by their status tips.
+    if (auto* command = qobject_cast<QAction*>(object)) {
+        const bool described = className == QLatin1String("QAction") && !command->menu() &&
+                               !command->statusTip().isEmpty() &&
+                               MenuCommandAccessible::menuBarOf(command);
+        return described ? new MenuCommandAccessible(command) : nullptr;
+    }
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
