@@ -18,8 +18,9 @@ ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clo
     viewer = std::make_unique<DirectoryListHelp>(baseDirectory, installedFolders, messages);
     editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, installedFolders, messages, clock);
 
-    for (QWidget* window : {static_cast<QWidget*>(transfer.get()),
-                            static_cast<QWidget*>(viewer.get()), static_cast<QWidget*>(editor.get())})
+    for (QWidget* window :
+         {static_cast<QWidget*>(transfer.get()), static_cast<QWidget*>(viewer.get()),
+          static_cast<QWidget*>(editor.get())})
         describeControls(window);
     tracker.track(transfer.get(), [this, &messages] { activateMainWindow(messages); });
     tracker.track(viewer.get(), [this] { viewer->activate(); });

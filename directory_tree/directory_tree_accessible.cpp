@@ -100,7 +100,8 @@ void DirectoryTreeAccessible::forgetShownRows()
 void DirectoryTreeAccessible::forgetRowsGone()
 {
     for (auto it = rowIds.begin(); it != rowIds.end();) {
-        const auto* row = static_cast<DirectoryRowAccessible*>(QAccessible::accessibleInterface(*it));
+        const auto* row =
+            static_cast<DirectoryRowAccessible*>(QAccessible::accessibleInterface(*it));
         if (row && row->isValid()) {
             ++it;
             continue;
@@ -180,7 +181,8 @@ QAccessibleInterface* DirectoryTreeAccessible::rowInterface(const QModelIndex& i
         return nullptr;
     const void* node = index.internalPointer();
     if (const auto known = rowIds.constFind(node); known != rowIds.constEnd()) {
-        const auto* row = static_cast<DirectoryRowAccessible*>(QAccessible::accessibleInterface(*known));
+        const auto* row =
+            static_cast<DirectoryRowAccessible*>(QAccessible::accessibleInterface(*known));
         if (row && row->modelIndex() == index)
             return QAccessible::accessibleInterface(*known);
         QAccessible::deleteAccessibleInterface(*known); // a new row in a reused place
@@ -198,7 +200,8 @@ int DirectoryTreeAccessible::indexOfChild(const QAccessibleInterface* child) con
         return child == header() ? 0 : -1;
     if (child->role() != QAccessible::TreeItem || child->parent() != this)
         return -1;
-    const int position = shownPosition(static_cast<const DirectoryRowAccessible*>(child)->modelIndex());
+    const int position =
+        shownPosition(static_cast<const DirectoryRowAccessible*>(child)->modelIndex());
     return position < 0 ? -1 : position + 1;
 }
 

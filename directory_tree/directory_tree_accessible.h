@@ -38,7 +38,7 @@ private:
     void forgetRowsGone();
 
     QList<QMetaObject::Connection> connections;
-    mutable QList<QModelIndex> rows; // in view order, below the view's root
+    mutable QList<QModelIndex> rows;           // in view order, below the view's root
     mutable QHash<const void*, int> positions; // by a row's node: made when asked
     mutable QPersistentModelIndex rowsRoot;
     mutable bool rowsCurrent = false;

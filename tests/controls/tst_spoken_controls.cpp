@@ -73,8 +73,8 @@ private slots:
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
         QTest::newRow("save, discard, cancel") << question << Qt::LeftToRight;
         QTest::newRow("right to left") << question << Qt::RightToLeft;
-        QTest::newRow("yes, no")
-            << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No) << Qt::LeftToRight;
+        QTest::newRow("yes, no") << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)
+                                 << Qt::LeftToRight;
     }
 
     void dialogButtons_comeInTheOrderTheyStand()

@@ -98,7 +98,9 @@ private slots:
         QCOMPARE(actionsOf(rowNamed(tree, "docs")),
                  (QStringList{QAccessibleActionInterface::pressAction(),
                               DirectoryRowAccessible::collapseAction()}));
-        rowNamed(tree, "docs")->actionInterface()->doAction(DirectoryRowAccessible::collapseAction());
+        rowNamed(tree, "docs")
+            ->actionInterface()
+            ->doAction(DirectoryRowAccessible::collapseAction());
         QTRY_VERIFY(!tree->isExpanded(index));
         QVERIFY(!rowNamed(tree, "sub"));
         // A directory without subdirectories offers the click alone, once known.
