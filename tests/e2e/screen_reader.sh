@@ -51,8 +51,9 @@ start_bus_without_screen_reader()
     # Started as the accessibility settings find it, then turned off.
     set_a11y_status IsEnabled false
     set_a11y_status ScreenReaderEnabled false
-    [ "$(a11y_status ScreenReaderEnabled)" = false ] && [ "$(a11y_status IsEnabled)" = false ] ||
+    if [ "$(a11y_status ScreenReaderEnabled)" != false ] || [ "$(a11y_status IsEnabled)" != false ]; then
         xs_fail "accessibility is on before any screen reader started"
+    fi
 }
 
 a11y_status()
