@@ -60,6 +60,7 @@ int main(int argc, char* argv[])
     }
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
+    reachScreenReadersStartedLater();
     QtArguments qtArguments(argv[0], outcome.sessionId);
     QApplication application(qtArguments.count, qtArguments.pointers.data());
     QApplication::setApplicationName("Zembrik Transfer");

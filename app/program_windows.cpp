@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 
 #include "about/about_content.h"
+#include "controls/control_descriptions.h"
 #include "controls/message_box.h"
 #include "files/recovery_files.h"
 #include "help/directory_list_help.h"
@@ -19,6 +20,10 @@ ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clo
     editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, installedFolders, userFolder,
                                                messages, clock);
 
+    for (QWidget* window :
+         {static_cast<QWidget*>(transfer.get()), static_cast<QWidget*>(viewer.get()),
+          static_cast<QWidget*>(editor.get())})
+        describeControls(window);
     tracker.track(transfer.get(), [this, &messages] { activateMainWindow(messages); });
     tracker.track(viewer.get(), [this] { viewer->activate(); });
     tracker.track(editor.get(), [this] { editor->activate(); });

@@ -1,5 +1,6 @@
 #include "directory_tree/directory_tree.h"
 
+#include "directory_tree/directory_tree_accessible.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
 #include "window_runtime/busy_work.h"
@@ -42,6 +43,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // Always there, so that a page holds as many rows near the top as deep
     // down: a bar that came with depth would make PageDown go less far.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    installDirectoryTreeAccessibility();
     setUpTimers();
     connectViewSignals();
     connectModelSignals();
@@ -71,10 +73,7 @@ void DirectoryTree::setUpTimers()
 
 void DirectoryTree::connectViewSignals()
 {
-    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        recheckFromUser(index, false);
-        emit directoryClicked(directories.pathOf(index));
-    });
+    connect(this, &QTreeView::clicked, this, &DirectoryTree::clickRow);
     connect(this, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);

@@ -1,5 +1,6 @@
 #include "main_window/directory_transfer.h"
 
+#include "controls/announcement.h"
 #include "controls/app_icon.h"
 #include "controls/controls.h"
 #include "controls/fonts.h"
@@ -122,6 +123,7 @@ void DirectoryTransfer::createListColumns()
         list->setAccessibleName(heading->text());
         heading->setBuddy(list);
     }
+    entriesAdded = new Announcement(lstAllFiles);
     // The tree's one column is announced by the caption too, not as "1".
     Dir1->model()->setHeaderData(0, Qt::Horizontal, Label2->text());
 
@@ -209,6 +211,7 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     lstAllFiles->addItems(entries.lines(), done.result->widest);
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
+    entriesAdded->announce(addedEntriesAnnouncement(entries.lines().size()));
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())
         messages.show(leftOut);
 }

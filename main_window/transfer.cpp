@@ -120,3 +120,12 @@ QString leftOutMessage(const QString& directory, const TransferEntries& entries)
         .arg(countedNames(count), count == 1 ? "was" : "were",
              count == 1 ? "it holds" : "they hold", why);
 }
+
+QString addedEntriesAnnouncement(qsizetype added)
+{
+    if (added == 0)
+        return QStringLiteral("No entries added to the All Files List.");
+    if (added == 1)
+        return QStringLiteral("1 entry added to the All Files List.");
+    return QString("%1 entries added to the All Files List.").arg(added);
+}

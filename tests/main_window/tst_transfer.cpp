@@ -139,6 +139,23 @@ private slots:
         QCOMPARE(entries.lines().toStrings(), expected);
         QCOMPARE(leftOutMessage("/odd\ndir", entries), message);
     }
+
+    void addedEntriesAnnouncement_countsTheEntries_data()
+    {
+        QTest::addColumn<qsizetype>("added");
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("none") << qsizetype(0) << "No entries added to the All Files List.";
+        QTest::newRow("one") << qsizetype(1) << "1 entry added to the All Files List.";
+        QTest::newRow("many") << qsizetype(1000000)
+                              << "1000000 entries added to the All Files List.";
+    }
+
+    void addedEntriesAnnouncement_countsTheEntries()
+    {
+        QFETCH(qsizetype, added);
+        QFETCH(QString, announcement);
+        QCOMPARE(addedEntriesAnnouncement(added), announcement);
+    }
 };
 
 QTEST_APPLESS_MAIN(TransferTest)
