@@ -203,13 +203,13 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     // Off the window's thread; only Esc leaves the wait, so that ending the
     // program never cuts a save short.
     struct Written {
-        FileOutcome failure;
+        SaveOutcome outcome;
         LookupStamps looked; // the file as saved
     };
     const busy::Waited<Written> written = busy::await<Written>(
         [path, content] {
             Written done{writeFileContent(path, content), {}};
-            if (!done.failure)
+            if (!done.outcome.failure)
                 done.looked.add(path);
             return done;
         },
@@ -218,10 +218,12 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
         messages.show(busy::unfinishedSaveMessage("The help text", path));
         return std::nullopt;
     }
-    if (written.result->failure) {
-        messages.show(failureMessage("The help text", *written.result->failure));
+    const SaveOutcome& outcome = written.result->outcome;
+    if (outcome.failure || outcome.note)
+        messages.show(
+            failureMessage("The help text", outcome.failure ? *outcome.failure : *outcome.note));
+    if (outcome.failure)
         return std::nullopt;
-    }
     return written.result->looked;
 }
 
@@ -262,8 +264,8 @@ std::optional<QString> ZembrikHelpEdit::keepUnsavedEdits()
         return std::nullopt;
     const QString path = recoveryFilePath(currentPath());
     const busy::Waited<FileOutcome> written = busy::await<FileOutcome>(
-        [path, content = fileToSave().content] { return writeFileContent(path, content); }, {},
-        busy::Leaving::EscapeOnly);
+        [path, content = fileToSave().content] { return writeFileContent(path, content).failure; },
+        {}, busy::Leaving::EscapeOnly);
     if (!written.answered() || *written.result) {
         const QString why = written.answered()
                                 ? failureMessage("The unsaved help text", **written.result)
