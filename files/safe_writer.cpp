@@ -202,8 +202,9 @@ SafeWriter::Way SafeWriter::openInPlace(EarlierCopy earlierCopy)
     return Way::Refuse;
 }
 
-// The target, created under its own name as any program creates a file, and
-// written as an empty file that is there already.
+// The target, created under its own name as any program creates a file, then
+// written in place as an empty file would be. Should the write fail, it stays,
+// emptied: the folder lets nothing be removed.
 SafeWriter::Way SafeWriter::createInPlace()
 {
     FileDescriptor created(::openat(folder.get(), targetName.constData(),
