@@ -21,10 +21,9 @@ QString shownLine(QByteArrayView line)
 
 QString tooLargeMessage(const QString& path)
 {
-    return QString("The project description \"%1\" is too large: About reads project "
+    return QString("The project description %1 is too large: About reads project "
                    "descriptions of up to %2 MB.")
-        .arg(path)
-        .arg(largestProjectDescription >> 20);
+        .arg(quotedName(path), QString::number(largestProjectDescription >> 20));
 }
 
 } // namespace
@@ -61,7 +60,8 @@ AboutMessage aboutMessage(const QString& baseDirectory, const QStringList& insta
             return {
                 failureMessage("The project description", lines.failure()), MessageBox::OkOnly, {}};
     }
-    return {QString("%1 was not found in \"%2\".").arg(projectDescriptionFileName, baseDirectory),
+    return {QString("%1 was not found in %2.")
+                .arg(projectDescriptionFileName, quotedName(baseDirectory)),
             MessageBox::OkOnly,
             {}};
 }

@@ -18,11 +18,11 @@ QString startMessageFor(const StartDirectory& start)
         return {};
     if (start.removedDirectory.isEmpty())
         return QString("The directory the program was started in could not be found. "
-                       "The directory list starts at \"%1\".")
-            .arg(displayText(start.path));
-    return QString("The directory the program was started in, \"%1\", no longer exists. "
-                   "The directory list starts at its nearest existing ancestor, \"%2\".")
-        .arg(displayText(start.removedDirectory), displayText(start.path));
+                       "The directory list starts at %1.")
+            .arg(quotedName(start.path));
+    return QString("The directory the program was started in, %1, no longer exists. "
+                   "The directory list starts at its nearest existing ancestor, %2.")
+        .arg(quotedName(start.removedDirectory), quotedName(start.path));
 }
 
 } // namespace

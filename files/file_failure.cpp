@@ -1,5 +1,7 @@
 #include "files/file_failure.h"
 
+#include "files/name_codec.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -47,6 +49,11 @@ FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind ki
     return {.path = path, .action = action, .kind = kind, .throughLink = throughLink};
 }
 
+FileFailure lostModeNote(const QString& path, const LostModeBits& lost)
+{
+    return {.path = path, .action = FileAction::Write, .lostMode = lost};
+}
+
 namespace {
 
 QString kindName(FileKind kind)
@@ -90,8 +97,8 @@ QString incompleteNote(const FileFailure& failure)
                    "incomplete";
     if (failure.earlierCopy.isEmpty())
         return note;
-    return note +
-           QString("; a copy of its earlier content is kept in \"%1\"").arg(failure.earlierCopy);
+    return note + QString("; a copy of its earlier content is kept in %1")
+                      .arg(quotedName(failure.earlierCopy));
 }
 
 } // namespace
@@ -100,8 +107,8 @@ QString failureReason(const FileFailure& failure)
 {
     QString systemReason = QString::fromLocal8Bit(std::strerror(failure.error));
     if (failure.error != 0 && !failure.folder.isEmpty())
-        return QString("no file can be created in the folder \"%1\": %2")
-            .arg(failure.folder, systemReason);
+        return QString("no file can be created in the folder %1: %2")
+            .arg(quotedName(failure.folder), systemReason);
     if (failure.error != 0 && failure.leftIncomplete)
         return systemReason + incompleteNote(failure);
     if (failure.error != 0)
@@ -114,8 +121,42 @@ QString failureReason(const FileFailure& failure)
     return QString("it is %1, not a regular file").arg(what);
 }
 
+namespace {
+
+QString lostBitsWords(mode_t bits)
+{
+    if ((bits & S_ISUID) && (bits & S_ISGID))
+        return QStringLiteral("its set-user-ID and set-group-ID bits");
+    return bits & S_ISUID ? QStringLiteral("its set-user-ID bit")
+                          : QStringLiteral("its set-group-ID bit");
+}
+
+QString lostBitsReason(const LostModeBits& lost)
+{
+    const QString them = (lost.bits & S_ISUID) && (lost.bits & S_ISGID) ? QStringLiteral("them")
+                                                                        : QStringLiteral("it");
+    if (!lost.groupNotInIt.isEmpty())
+        return QString("you are not a member of the file's group %1, and the system lets only "
+                       "its members set that bit")
+            .arg(quotedName(lost.groupNotInIt));
+    if (lost.notOwner)
+        return QString("you are not the file's owner, and the system clears %1 when anyone "
+                       "else writes to the file")
+            .arg(them);
+    if (lost.error != 0)
+        return QString::fromLocal8Bit(std::strerror(lost.error));
+    return QString("the system cleared %1").arg(them);
+}
+
+} // namespace
+
 QString failureMessage(const QString& subject, const FileFailure& failure)
 {
-    return QString("%1 could not be %2 \"%3\": %4")
-        .arg(subject, actionWords(failure.action), failure.path, failureReason(failure));
+    if (failure.lostMode.bits != 0)
+        return QString("%1 was saved to %2, but without %3: %4")
+            .arg(subject, quotedName(failure.path), lostBitsWords(failure.lostMode.bits),
+                 lostBitsReason(failure.lostMode));
+    return QString("%1 could not be %2 %3: %4")
+        .arg(subject, actionWords(failure.action), quotedName(failure.path),
+             failureReason(failure));
 }

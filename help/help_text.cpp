@@ -61,11 +61,11 @@ HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& inst
     HelpTextLoad load =
         readHelpFile(baseDirectory, installedFolders, {}, largestShownHelpFile, mostShownHelpLines);
     if (load.outcome == HelpTextLoad::Outcome::TooLarge)
-        load.problem = QString("The help text \"%1\" is too large to show: help texts of up to "
-                               "%2 MB and %3 lines are shown.")
-                           .arg(load.readFrom)
-                           .arg(largestShownHelpFile >> 20)
-                           .arg(QLocale(QLocale::English).toString(mostShownHelpLines));
+        load.problem =
+            QString("The help text %1 is too large to show: help texts of up to "
+                    "%2 MB and %3 lines are shown.")
+                .arg(quotedName(load.readFrom), QString::number(largestShownHelpFile >> 20),
+                     QLocale(QLocale::English).toString(mostShownHelpLines));
     return load;
 }
 
@@ -92,11 +92,12 @@ HelpTextTarget helpTextToSave(const QString& baseDirectory, const QString& userF
 QString helpSourceNote(const HelpTextLoad& load, const QString& baseDirectory)
 {
     if (load.outcome == HelpTextLoad::Outcome::Missing)
-        return QString("No help text was found in the base directory \"%1\".").arg(baseDirectory);
+        return QString("No help text was found in the base directory %1.")
+            .arg(quotedName(baseDirectory));
     if (load.outcome == HelpTextLoad::Outcome::Loaded && load.readFrom != load.path)
-        return QString("The base directory \"%1\" has no help text; this is the one installed "
-                       "in \"%2\".")
-            .arg(baseDirectory, parentPath(load.readFrom));
+        return QString("The base directory %1 has no help text; this is the one installed "
+                       "in %2.")
+            .arg(quotedName(baseDirectory), quotedName(parentPath(load.readFrom)));
     return {};
 }
 
@@ -122,26 +123,25 @@ QString editorCaptionEdited(const QString& path)
 
 QString notLoadedQuestion(const QString& path)
 {
-    return QString("The help text \"%1\" was not loaded into the editor, so saving now would "
+    return QString("The help text %1 was not loaded into the editor, so saving now would "
                    "replace it with the text shown here.\n\nReplace it?")
-        .arg(path);
+        .arg(quotedName(path));
 }
 
 QString changedOnDiskQuestion(const QString& path)
 {
-    return QString("The help text \"%1\" was changed on disk since the editor loaded it.\n\n"
+    return QString("The help text %1 was changed on disk since the editor loaded it.\n\n"
                    "Replace it with the text shown here?")
-        .arg(path);
+        .arg(quotedName(path));
 }
 
 QString dropEditsQuestion(const QString& editedPath, const QString& newPath, bool newExists)
 {
-    const QString unsaved =
-        QString("The editor holds changes to \"%1\" that were not saved, and ").arg(editedPath);
+    const QString unsaved = QString("The editor holds changes to %1 that were not saved, and ")
+                                .arg(quotedName(editedPath));
     if (editedPath != newPath)
-        return unsaved + QString("the help text is now \"%1\".\n\nDrop the changes and load "
-                                 "\"%1\"?")
-                             .arg(newPath);
+        return unsaved + QString("the help text is now %1.\n\nDrop the changes and load %1?")
+                             .arg(quotedName(newPath));
     if (!newExists)
         return unsaved + "it was removed from disk.\n\nDrop the changes?";
     return unsaved + "it was changed on disk.\n\nDrop the changes and load it again?";
@@ -150,17 +150,15 @@ QString dropEditsQuestion(const QString& editedPath, const QString& newPath, boo
 QString tooLargeToReopenQuestion(const QString& path, qint64 size)
 {
     return QString("The text is %1 bytes long. The editor opens files of up to %2 bytes, so it "
-                   "will not be able to open \"%3\" again once this is saved.\n\nSave it anyway?")
-        .arg(size)
-        .arg(largestEditableHelpFile)
-        .arg(path);
+                   "will not be able to open %3 again once this is saved.\n\nSave it anyway?")
+        .arg(QString::number(size), QString::number(largestEditableHelpFile), quotedName(path));
 }
 
 QString unsavedOnExitQuestion(const QString& path)
 {
-    return QString("The help text \"%1\" has changes that were not saved.\n\n"
+    return QString("The help text %1 has changes that were not saved.\n\n"
                    "Save them before the program ends?")
-        .arg(path);
+        .arg(quotedName(path));
 }
 
 QString recoveredEditsQuestion(const QStringList& recoveryPaths)
@@ -168,7 +166,7 @@ QString recoveredEditsQuestion(const QStringList& recoveryPaths)
     constexpr qsizetype mostNamed = 10;
     QString files;
     for (const QString& path : recoveryPaths.first(std::min(recoveryPaths.size(), mostNamed)))
-        files += QString("\"%1\"\n").arg(displayText(path));
+        files += quotedName(path) + "\n";
     if (recoveryPaths.size() > mostNamed)
         files += QString("and %1 more beside them\n").arg(recoveryPaths.size() - mostNamed);
     return QString("When the program was ended before, the help editor held changes that were "

@@ -212,7 +212,7 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     // Off the window's thread; only Esc leaves the wait, so that ending the
     // program never cuts a save short.
     struct Written {
-        FileOutcome failure;
+        SaveOutcome outcome;
         LookupStamps looked; // the file as saved
     };
     // The user's data folder is made with the first text saved into it. The
@@ -220,10 +220,10 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     const bool intoUserFolder = savesIntoUserFolder(path);
     const busy::Waited<Written> written = busy::await<Written>(
         [path, content, intoUserFolder, own = helpFilePath(loadedBase)] {
-            Written done{intoUserFolder ? makeFoldersFor(path) : std::nullopt, {}};
-            if (!done.failure)
-                done.failure = writeFileContent(path, content);
-            if (done.failure)
+            Written done{{intoUserFolder ? makeFoldersFor(path) : std::nullopt}, {}};
+            if (!done.outcome.failure)
+                done.outcome = writeFileContent(path, content);
+            if (done.outcome.failure)
                 return done;
             if (own != path)
                 done.looked.add(own);
@@ -235,10 +235,12 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
         messages.show(busy::unfinishedSaveMessage("The help text", path));
         return std::nullopt;
     }
-    if (written.result->failure) {
-        messages.show(failureMessage("The help text", *written.result->failure));
+    const SaveOutcome& outcome = written.result->outcome;
+    if (outcome.failure || outcome.note)
+        messages.show(
+            failureMessage("The help text", outcome.failure ? *outcome.failure : *outcome.note));
+    if (outcome.failure)
         return std::nullopt;
-    }
     return written.result->looked;
 }
 

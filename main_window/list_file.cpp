@@ -27,13 +27,18 @@ void saveAllFilesList(const LineChain& entries, SaveDialog& dialog, MessageBox& 
             return;
     }
     // The writer works on a copy of the list: the wait for it may be left.
-    const busy::Waited<FileOutcome> saved = busy::await<FileOutcome>(
+    const busy::Waited<SaveOutcome> saved = busy::await<SaveOutcome>(
         [path = *path, lines = entries] { return writeAllLines(path, lines); }, {},
         busy::Leaving::EscapeOnly);
-    if (!saved.answered())
+    if (!saved.answered()) {
         messages.show(busy::unfinishedSaveMessage("The All Files List", *path));
-    else if (const FileOutcome& failed = *saved.result)
+        return;
+    }
+    if (const FileOutcome& failed = saved.result->failure) {
         messages.show(failureMessage("The All Files List", *failed));
-    else
-        dialog.rememberSavedFile(*path);
+        return;
+    }
+    dialog.rememberSavedFile(*path);
+    if (const FileOutcome& note = saved.result->note)
+        messages.show(failureMessage("The All Files List", *note));
 }

@@ -104,9 +104,9 @@ QString leftOutMessage(const QString& directory, const TransferEntries& entries)
 {
     const QString why = QStringLiteral("a line break, which a list file cannot keep on one line");
     if (entries.directoryLeftOut) {
-        QString message = QString("The directory \"%1\" was left out of the All Files List "
+        QString message = QString("The directory %1 was left out of the All Files List "
                                   "because its path holds %2.")
-                              .arg(directory, why);
+                              .arg(quotedName(directory), why);
         if (entries.namesLeftOutWithDirectory > 0)
             message += QString(" Its %1 %2 left out with it.")
                            .arg(countedNames(entries.namesLeftOutWithDirectory),

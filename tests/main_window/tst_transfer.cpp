@@ -117,9 +117,11 @@ private slots:
         QTest::addColumn<QString>("message");
         // With its directory line, the file lines would be taken for those of the
         // directory line above them; without one, they belong to no directory anyway.
+        // The message shows the line break as the lists do, as its symbol.
         QTest::newRow("directory lines on: it and its matching files left out")
             << true << QStringList{}
-            << "The directory \"/odd\ndir\" was left out of the All Files List because its path "
+            << "The directory \"/odd\u2424dir\" was left out of the All Files List because its "
+               "path "
                "holds a line break, which a list file cannot keep on one line. Its 3 file names "
                "were left out with it.";
         QTest::newRow("directory lines off: its files added")
