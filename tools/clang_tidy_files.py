@@ -201,7 +201,7 @@ def forget_old_entries(cache):
 def candidates(commands, check_all, keys, named):
     sources = [name for name in tracked_sources() if name in commands]
     if named:
-        return [name for name in sources if name in named], "the named sources"
+        return [name for name in named if name in commands], "the named sources"
     if check_all:
         return sources, "every source"
     changed = changed_files()
@@ -224,7 +224,7 @@ def main():
     check_all = "--all" in arguments
     jobs = int(arguments[arguments.index("--jobs") + 1]) if "--jobs" in arguments else 2
     build_dir = pathlib.Path(arguments[0]).resolve()
-    named = {name for name in arguments[1:] if not name.startswith("--") and not name.isdigit()}
+    named = [name for name in arguments[1:] if not name.startswith("--") and not name.isdigit()]
     commands = compile_commands(build_dir)
     database = write_database(build_dir, commands)
     keys = KeyMaker(build_dir)
