@@ -4,12 +4,14 @@
 // temporary directory, transferred through the real window (offscreen, with
 // painting) with warm and (as root) cold caches, saved, and removed again.
 //
-// Usage: transfer_bench [--on-display] [runs]
+// Usage: transfer_bench [--on-display] [--quick] [runs]
 //   runs          runs per figure (5 unless given); each figure shows the
 //                 median and the spread
 //   --on-display  on the X display in DISPLAY (xcb) instead of offscreen, warm
 //                 clicks and their repaint gaps only (not "--display", which
 //                 Qt takes for itself, with the argument after it as the display)
+//   --quick       folders of 2,000 and 10,000 names instead of 100,000 to
+//                 1,000,000, warm only: shows that it runs (CI), not how fast
 #include "app/program_windows.h"
 #include "bench/bench_clicks.h"
 #include "bench/bench_tools.h"
@@ -33,7 +35,10 @@ namespace {
 
 constexpr int smallFolderFiles = 10;
 constexpr int bytesPerNameGoal = 40; // held beyond the names' own bytes
-const int folderSizes[] = {100000, 500000, 1000000};
+const QList<int> folderSizes = {100000, 500000, 1000000};
+// --quick (CI): small folders, to show that the benchmark runs; its figures
+// then say nothing about speed.
+const QList<int> quickFolderSizes = {2000, 10000};
 
 void waitUntilExposed(QWidget& window)
 {
@@ -77,11 +82,11 @@ BenchFolder makeFolder(const QString& path, NameSet names, int files)
     return folder;
 }
 
-FolderSet createFolders(const QString& root, NameSet names)
+FolderSet createFolders(const QString& root, NameSet names, const QList<int>& sizes)
 {
     const QString prefix = root + '/' + nameSetLabel(names);
     FolderSet folders{names, makeFolder(prefix + "-small", names, smallFolderFiles), {}};
-    for (const int size : folderSizes)
+    for (const int size : sizes)
         folders.large.append(makeFolder(prefix + QString::number(size), names, size));
     return folders;
 }
@@ -212,8 +217,9 @@ void measureStartUp(const QString& self, const QString& floor, const FolderSet& 
     reportDetail(QString::asprintf("%.2f x", startUp / reference));
 }
 
-int runBenchmark(int runs, bool onDisplay)
+int runBenchmark(int runs, bool onDisplay, bool quick)
 {
+    const QList<int>& sizes = quick ? quickFolderSizes : folderSizes;
     QElapsedTimer total;
     total.start();
     const QString self = QApplication::applicationFilePath();
@@ -221,10 +227,11 @@ int runBenchmark(int runs, bool onDisplay)
     QTemporaryDir root;
     QList<FolderSet> sets;
     for (const NameSet names : {NameSet::Short, NameSet::Long})
-        sets.append(createFolders(root.path(), names));
+        sets.append(createFolders(root.path(), names, sizes));
     QThread::sleep(3); // a listing is kept only for a folder that has not changed for a while
-    const bool cold = !onDisplay && canDropCaches();
-    if (!onDisplay && !cold)
+    // A quick run leaves the machine's caches alone: others are working on it.
+    const bool cold = !onDisplay && !quick && canDropCaches();
+    if (!onDisplay && !quick && !cold)
         std::printf("\nnote: cold figures skipped: only root may drop the caches\n");
     reportHeading();
     {
@@ -273,6 +280,7 @@ int main(int argc, char* argv[])
         return memory(arguments.mid(2));
     if (onDisplay)
         arguments.removeAt(1);
+    const bool quick = arguments.removeAll("--quick") > 0;
     const int runs = arguments.size() > 1 ? std::max(1, arguments.value(1).toInt()) : 5;
-    return runBenchmark(runs, onDisplay);
+    return runBenchmark(runs, onDisplay, quick);
 }

@@ -54,7 +54,7 @@ expected_files()
 build()
 {
     cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DZEMBRIK_TESTS=OFF \
-        -UCMAKE_INSTALL_PREFIX >/dev/null
+        -DZEMBRIK_BENCH=OFF -UCMAKE_INSTALL_PREFIX >/dev/null
     cmake --build "$build_dir" -j2
 }
 

@@ -8,6 +8,8 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
+#include "window_runtime/busy_work.h"
+#include "window_runtime/off_thread.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -244,7 +246,10 @@ private slots:
         writeFile(helpPath, QByteArray(65001, 'x'));
         QVERIFY(showAndActivate(&modalProgram.helpEditor()));
         QTRY_COMPARE(modal.shown.size(), 1);
-        QTest::qWait(50);
+        // The box gave the focus back: once the editor has it again and no
+        // work is left, everything that could show the message again is done.
+        QTRY_VERIFY(modalProgram.helpEditor().isActiveWindow() && !busy::active() &&
+                    offThread::unfinished() == 0);
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.first().prompt, QString("The file is too large to open."));
         QCOMPARE(modal.shown.first().flags, 0);
