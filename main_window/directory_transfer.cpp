@@ -122,6 +122,7 @@ void DirectoryTransfer::createListColumns()
          {std::pair<QWidget*, QLabel*>{Dir1, Label2}, {File1, Label3}, {lstAllFiles, Label1}}) {
         list->setAccessibleName(heading->text());
         heading->setBuddy(list);
+        endCaptionAtBox(heading, list);
     }
     entriesAdded = new Announcement(lstAllFiles);
     // The tree's one column is announced by the caption too, not as "1".

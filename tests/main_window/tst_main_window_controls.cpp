@@ -1,4 +1,5 @@
 #include "controls/controls.h"
+#include "controls/design_scale.h"
 #include "directory_tree/directory_tree.h"
 #include "directory_tree/directory_tree_model.h"
 #include "main_window/directory_transfer.h"
@@ -48,15 +49,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Label2") << "Label2" << twipsRect(120, 480, 1335, 255) << "Directory Path";
-        QTest::newRow("Label1") << "Label1" << twipsRect(7320, 480, 1095, 255) << "All Files List";
+        // The lists' captions end where the lists begin (720 twips).
+        QTest::newRow("Label2") << "Label2" << twipsRect(120, 480, 1335, 240) << "Directory Path";
+        QTest::newRow("Label1") << "Label1" << twipsRect(7320, 480, 1095, 240) << "All Files List";
         QTest::newRow("Dir1") << "Dir1" << twipsRect(120, 720, 3500, 4365) << "";
         QTest::newRow("File1") << "File1" << twipsRect(3720, 720, 3500, 4380) << "";
         QTest::newRow("lstAllFiles") << "lstAllFiles" << twipsRect(7320, 720, 3500, 4350) << "";
         // Captions that need more room than laid out may grow to the right.
         QTest::newRow("Label5") << "Label5" << twipsRect(120, 120, 4215, 195)
                                 << "File Extension To Transfer to All Files List or blank for all ";
-        QTest::newRow("Label3") << "Label3" << twipsRect(3720, 480, 1815, 255)
+        QTest::newRow("Label3") << "Label3" << twipsRect(3720, 480, 1815, 240)
                                 << "Selected Directory Files";
         QTest::newRow("txtExt") << "txtExt" << twipsRect(4320, 120, 735, 285) << "";
         QTest::newRow("ChkAddFiles")
@@ -83,6 +85,41 @@ private slots:
         const QString shown = control->property("text").toString();
         QCOMPARE(shown, caption);
         QVERIFY2(control->sizeHint().width() <= actual.width(), "caption is not cut off");
+    }
+
+    // Each list's caption ends where the list begins and shows its whole
+    // text, at the design size and at larger desktop fonts; run again under
+    // each QT_SCALE_FACTOR (see tests/CMakeLists.txt), on the screen's pixels
+    // too: the list's top border is one unbroken line below its caption.
+    void captions_endWhereTheirListsBegin_data()
+    {
+        QTest::addColumn<double>("desktop");
+        QTest::newRow("9 pt") << 9.0;
+        QTest::newRow("12 pt") << 12.0;
+        QTest::newRow("18 pt") << 18.0;
+    }
+
+    void captions_endWhereTheirListsBegin()
+    {
+        QFETCH(double, desktop);
+        const double before = desktopPointSize();
+        setDesktopPointSize(desktop);
+        DirectoryTransfer scaled(*messages, *dialog);
+        setDesktopPointSize(before);
+        scaled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scaled));
+        QCOMPARE(scaled.devicePixelRatioF(),
+                 qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+        const QImage shown = scaled.centralWidget()->grab().toImage();
+        for (auto [captionName, listName] :
+             {std::pair{"Label2", "Dir1"}, {"Label3", "File1"}, {"Label1", "lstAllFiles"}}) {
+            const QWidget* caption = scaled.findChild<QWidget*>(captionName);
+            const QRect list = scaled.findChild<QWidget*>(listName)->geometry();
+            QCOMPARE(caption->geometry().bottom() + 1, list.top());
+            QVERIFY2(caption->sizeHint().height() <= caption->height(), captionName);
+            QVERIFY2(caption->sizeHint().width() <= caption->width(), captionName);
+            QVERIFY2(isUnbrokenRow(shown, list), listName);
+        }
     }
 
     void checkBoxes_startUncheckedWithCaptionOnTheLeft()
@@ -227,6 +264,22 @@ private:
                 return false;
         }
         return shown.pixel(edge.left(), edge.center().y()) == text;
+    }
+
+    // Whether the top row of place's frame, in the image's own pixels, has one
+    // colour from the end of its rounded corner on the left to that on the right.
+    static bool isUnbrokenRow(const QImage& shown, const QRect& place)
+    {
+        const qreal ratio = shown.devicePixelRatio();
+        const int y = static_cast<int>(place.top() * ratio);
+        const int corner = static_cast<int>(4 * ratio);
+        const int left = static_cast<int>(place.left() * ratio) + corner;
+        const int right = static_cast<int>((place.right() + 1) * ratio) - 1 - corner;
+        for (int x = left; x <= right; ++x) {
+            if (shown.pixel(x, y) != shown.pixel(left, y))
+                return false;
+        }
+        return true;
     }
 
     // The commands of the menu bar whose place is mostly in the highlight
