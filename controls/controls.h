@@ -6,14 +6,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 
 // Window and control positions are designed in twips (1/1440 inch). At 96 dpi a
 // device-independent pixel is 15 twips; Qt's high-DPI scaling does the rest. A
 // desktop font larger than the design's makes every place larger by scale.
-constexpr int twipsToPixels(int twips, double scale)
+inline int twipsToPixels(int twips, double scale)
 {
-    return static_cast<int>(twips * scale / 15.0 + 0.5); // twips are never negative
+    return static_cast<int>(std::lround(twips * scale / 15.0));
 }
 
 // At the scale that the desktop's general font asks for (see design_scale.h).

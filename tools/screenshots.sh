@@ -17,6 +17,8 @@ shopt -s inherit_errexit
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 docs="$source_dir/docs"
 source "$source_dir/tests/e2e/x_session.sh"
+# Room for the windows at twice their size and at an 18 pt desktop font.
+export XS_SCREEN=2560x1600x24
 
 # A sample folder with a stable path, so the editor's caption reads the same on
 # every run, in the home folder, where the tree shows no other program's files
