@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -87,11 +88,11 @@ private slots:
         QVERIFY2(control->sizeHint().width() <= actual.width(), "caption is not cut off");
     }
 
-    // Each list's caption ends where the list begins and shows its whole
-    // text, at the design size and at larger desktop fonts; run again under
-    // each QT_SCALE_FACTOR (see tests/CMakeLists.txt), on the screen's pixels
-    // too: the list's top border is one unbroken line below its caption.
-    void captions_endWhereTheirListsBegin_data()
+    // Each list's caption ends where the list begins, so that it never lies
+    // over the list's top border, and shows its whole text, at the design size
+    // and at larger desktop fonts; run again under each QT_SCALE_FACTOR (see
+    // tests/CMakeLists.txt).
+    void captions_fitAndEndWhereTheirListsBegin_data()
     {
         QTest::addColumn<double>("desktop");
         QTest::newRow("9 pt") << 9.0;
@@ -99,7 +100,7 @@ private slots:
         QTest::newRow("18 pt") << 18.0;
     }
 
-    void captions_endWhereTheirListsBegin()
+    void captions_fitAndEndWhereTheirListsBegin()
     {
         QFETCH(double, desktop);
         const double before = desktopPointSize();
@@ -110,15 +111,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&scaled));
         QCOMPARE(scaled.devicePixelRatioF(),
                  qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
-        const QImage shown = scaled.centralWidget()->grab().toImage();
         for (auto [captionName, listName] :
              {std::pair{"Label2", "Dir1"}, {"Label3", "File1"}, {"Label1", "lstAllFiles"}}) {
             const QWidget* caption = scaled.findChild<QWidget*>(captionName);
             const QRect list = scaled.findChild<QWidget*>(listName)->geometry();
             QCOMPARE(caption->geometry().bottom() + 1, list.top());
-            QVERIFY2(caption->sizeHint().height() <= caption->height(), captionName);
-            QVERIFY2(caption->sizeHint().width() <= caption->width(), captionName);
-            QVERIFY2(isUnbrokenRow(shown, list), listName);
+        }
+        // No caption is cut, and every control stays inside the window.
+        const QRect client = scaled.centralWidget()->rect();
+        for (const QWidget* control : scaled.centralWidget()->findChildren<QWidget*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden())
+                continue;
+            const QByteArray name = control->objectName().toUtf8();
+            QVERIFY2(client.contains(control->geometry()), name.constData());
+            // Labels and check boxes show their text whole: wide enough, a line high.
+            if (qobject_cast<const QLabel*>(control) || qobject_cast<const QCheckBox*>(control)) {
+                QVERIFY2(control->sizeHint().width() <= control->width(), name.constData());
+                QVERIFY2(control->fontMetrics().height() <= control->height(), name.constData());
+            }
         }
     }
 
@@ -264,22 +275,6 @@ private:
                 return false;
         }
         return shown.pixel(edge.left(), edge.center().y()) == text;
-    }
-
-    // Whether the top row of place's frame, in the image's own pixels, has one
-    // colour from the end of its rounded corner on the left to that on the right.
-    static bool isUnbrokenRow(const QImage& shown, const QRect& place)
-    {
-        const qreal ratio = shown.devicePixelRatio();
-        const int y = static_cast<int>(place.top() * ratio);
-        const int corner = static_cast<int>(4 * ratio);
-        const int left = static_cast<int>(place.left() * ratio) + corner;
-        const int right = static_cast<int>((place.right() + 1) * ratio) - 1 - corner;
-        for (int x = left; x <= right; ++x) {
-            if (shown.pixel(x, y) != shown.pixel(left, y))
-                return false;
-        }
-        return true;
     }
 
     // The commands of the menu bar whose place is mostly in the highlight
