@@ -1,7 +1,10 @@
 #include "controls/controls.h"
 #include "controls/design_scale.h"
 #include "controls/fonts.h"
+#include "controls/scaled_indicator_style.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 // How the design follows the desktop's general font: unchanged up to the
@@ -71,6 +74,23 @@ private slots:
         QCOMPARE(designFont().pointSizeF(), designSize);
         QCOMPARE(fixedPitchFont().pointSizeF(), fixedSize);
         QCOMPARE(twipsRect(120, 480, 1335, 255), place);
+    }
+
+    // A check box's mark grows with its caption: a style draws it at a size
+    // of its own in pixels.
+    void checkBoxIndicator_growsByTheScale()
+    {
+        QCheckBox box("Do Not Add More Files");
+        const int designed = box.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &box);
+        const int designedHint = box.sizeHint().height();
+        ScaledIndicatorStyle larger(18 / 8.25);
+        box.setStyle(&larger);
+        QCOMPARE(box.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &box),
+                 qRound(designed * 18 / 8.25));
+        QCOMPARE(box.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box),
+                 qRound(designed * 18 / 8.25));
+        QVERIFY(box.sizeHint().height() > designedHint);
+        QCOMPARE(larger.baseStyle()->name(), QApplication::style()->name());
     }
 };
 
