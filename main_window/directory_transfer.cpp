@@ -6,6 +6,7 @@
 #include "controls/fonts.h"
 #include "controls/menu_keyboard.h"
 #include "controls/message_box.h"
+#include "controls/scaled_indicator_style.h"
 #include "directory_tree/directory_tree.h"
 #include "list_boxes/file_list_box.h"
 #include "list_boxes/line_widths.h"
@@ -122,6 +123,7 @@ void DirectoryTransfer::createListColumns()
          {std::pair<QWidget*, QLabel*>{Dir1, Label2}, {File1, Label3}, {lstAllFiles, Label1}}) {
         list->setAccessibleName(heading->text());
         heading->setBuddy(list);
+        endCaptionAtBox(heading, list);
     }
     entriesAdded = new Announcement(lstAllFiles);
     // The tree's one column is announced by the caption too, not as "1".
@@ -136,6 +138,11 @@ QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& capti
     auto* box = placeControl<QCheckBox>(centralWidget(), name, place, caption);
     box->setLayoutDirection(Qt::RightToLeft); // caption on the left of the box
     box->setAccessibleName(caption);
+    if (currentDesignScale() > 1) {
+        auto* style = new ScaledIndicatorStyle(currentDesignScale());
+        style->setParent(box);
+        box->setStyle(style);
+    }
     return box;
 }
 

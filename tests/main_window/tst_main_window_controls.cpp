@@ -1,4 +1,5 @@
 #include "controls/controls.h"
+#include "controls/design_scale.h"
 #include "directory_tree/directory_tree.h"
 #include "directory_tree/directory_tree_model.h"
 #include "main_window/directory_transfer.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -48,15 +50,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Label2") << "Label2" << twipsRect(120, 480, 1335, 255) << "Directory Path";
-        QTest::newRow("Label1") << "Label1" << twipsRect(7320, 480, 1095, 255) << "All Files List";
+        // The lists' captions end where the lists begin (720 twips).
+        QTest::newRow("Label2") << "Label2" << twipsRect(120, 480, 1335, 240) << "Directory Path";
+        QTest::newRow("Label1") << "Label1" << twipsRect(7320, 480, 1095, 240) << "All Files List";
         QTest::newRow("Dir1") << "Dir1" << twipsRect(120, 720, 3500, 4365) << "";
         QTest::newRow("File1") << "File1" << twipsRect(3720, 720, 3500, 4380) << "";
         QTest::newRow("lstAllFiles") << "lstAllFiles" << twipsRect(7320, 720, 3500, 4350) << "";
         // Captions that need more room than laid out may grow to the right.
         QTest::newRow("Label5") << "Label5" << twipsRect(120, 120, 4215, 195)
                                 << "File Extension To Transfer to All Files List or blank for all ";
-        QTest::newRow("Label3") << "Label3" << twipsRect(3720, 480, 1815, 255)
+        QTest::newRow("Label3") << "Label3" << twipsRect(3720, 480, 1815, 240)
                                 << "Selected Directory Files";
         QTest::newRow("txtExt") << "txtExt" << twipsRect(4320, 120, 735, 285) << "";
         QTest::newRow("ChkAddFiles")
@@ -83,6 +86,51 @@ private slots:
         const QString shown = control->property("text").toString();
         QCOMPARE(shown, caption);
         QVERIFY2(control->sizeHint().width() <= actual.width(), "caption is not cut off");
+    }
+
+    // Each list's caption ends where the list begins, so that it never lies
+    // over the list's top border, and shows its whole text, at the design size
+    // and at larger desktop fonts; run again under each QT_SCALE_FACTOR (see
+    // tests/CMakeLists.txt).
+    void captions_fitAndEndWhereTheirListsBegin_data()
+    {
+        QTest::addColumn<double>("desktop");
+        QTest::newRow("9 pt") << 9.0;
+        QTest::newRow("12 pt") << 12.0;
+        QTest::newRow("18 pt") << 18.0;
+    }
+
+    void captions_fitAndEndWhereTheirListsBegin()
+    {
+        QFETCH(double, desktop);
+        const double before = desktopPointSize();
+        setDesktopPointSize(desktop);
+        DirectoryTransfer scaled(*messages, *dialog);
+        setDesktopPointSize(before);
+        scaled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scaled));
+        QCOMPARE(scaled.devicePixelRatioF(),
+                 qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+        for (auto [captionName, listName] :
+             {std::pair{"Label2", "Dir1"}, {"Label3", "File1"}, {"Label1", "lstAllFiles"}}) {
+            const QWidget* caption = scaled.findChild<QWidget*>(captionName);
+            const QRect list = scaled.findChild<QWidget*>(listName)->geometry();
+            QCOMPARE(caption->geometry().bottom() + 1, list.top());
+        }
+        // No caption is cut, and every control stays inside the window.
+        const QRect client = scaled.centralWidget()->rect();
+        for (const QWidget* control : scaled.centralWidget()->findChildren<QWidget*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden())
+                continue;
+            const QByteArray name = control->objectName().toUtf8();
+            QVERIFY2(client.contains(control->geometry()), name.constData());
+            // Labels and check boxes show their text whole: wide enough, a line high.
+            if (qobject_cast<const QLabel*>(control) || qobject_cast<const QCheckBox*>(control)) {
+                QVERIFY2(control->sizeHint().width() <= control->width(), name.constData());
+                QVERIFY2(control->fontMetrics().height() <= control->height(), name.constData());
+            }
+        }
     }
 
     void checkBoxes_startUncheckedWithCaptionOnTheLeft()
