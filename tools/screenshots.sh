@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of the program's three windows, as they show in a real X
 # server, into docs/: main-window.png (after two transfers), help-viewer.png
-# and help-editor.png. Run it again whenever the windows change.
+# and help-editor.png, and main-window-de.png, the main window of a German
+# desktop's run (LANG=de_DE.UTF-8). Run it again whenever the windows change.
 #
 # Usage: tools/screenshots.sh [PROGRAM]   (builds the Release program if none is given)
 set -euo pipefail
@@ -46,6 +47,22 @@ make_sample()
     cp "$source_dir/DirectoryListHelp.txt" "$sample/"
 }
 
+# Two transfers in the main window: letters with every file, reports with
+# "txt" files only; then the All Files List shown from its first entry.
+two_transfers()
+{
+    local main="$1"
+    xs_keys "$main" Tab Down space # letters, every file
+    xs_keys "$main" Tab Tab Tab
+    xs_type "$main" txt
+    xs_keys "$main" shift+Tab shift+Tab shift+Tab Down Down space # reports, txt only
+    # The list scrolls its newest entry to the top; show it from its first. Focus
+    # makes the first entry current without scrolling to it, so Home alone would
+    # not move: Down, then Home.
+    xs_keys "$main" Tab Down Home
+    sleep 0.3 # let the lists repaint before the picture
+}
+
 main()
 {
     local program="${1:-}"
@@ -58,15 +75,7 @@ main()
 
     local main viewer editor
     main="$(xs_wait_window '^Zembrik Transfer$')"
-    xs_keys "$main" Tab Down space # letters, every file
-    xs_keys "$main" Tab Tab Tab
-    xs_type "$main" txt
-    xs_keys "$main" shift+Tab shift+Tab shift+Tab Down Down space # reports, txt only
-    # The list scrolls its newest entry to the top; show it from its first. Focus
-    # makes the first entry current without scrolling to it, so Home alone would
-    # not move: Down, then Home.
-    xs_keys "$main" Tab Down Home
-    sleep 0.3 # let the lists repaint before the picture
+    two_transfers "$main"
     xs_screenshot "$main" "$docs/main-window.png"
 
     xs_keys "$main" F10 Right Right Return
@@ -78,7 +87,15 @@ main()
     editor="$(xs_wait_window '^Help Edit ')"
     sleep 0.3
     xs_screenshot "$editor" "$docs/help-editor.png"
-    echo "Wrote docs/main-window.png, docs/help-viewer.png and docs/help-editor.png"
+
+    # The same on a German desktop: the locale comes from the environment.
+    xs_end_process "$XS_PROGRAM_PID"
+    xs_start_program "$sample" env LC_ALL= LC_MESSAGES= LANGUAGE= LANG=de_DE.UTF-8 "$program"
+    main="$(xs_wait_window '^Zembrik Transfer$')"
+    two_transfers "$main"
+    xs_screenshot "$main" "$docs/main-window-de.png"
+    echo "Wrote docs/main-window.png, docs/help-viewer.png, docs/help-editor.png and" \
+        "docs/main-window-de.png"
 }
 
 main "$@"
