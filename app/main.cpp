@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/signal_ending.h"
+#include "app/translations.h"
 #include "controls/accessibility.h"
 #include "controls/clock.h"
 #include "controls/fonts.h"
@@ -65,10 +66,14 @@ int main(int argc, char* argv[])
     QApplication application(qtArguments.count, qtArguments.pointers.data());
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
+    // Before any window: each takes its texts when it is made. QLocale()
+    // is the locale of the environment (LC_ALL, LC_MESSAGES, LANG).
+    installTranslations(QLocale(), programTranslationFolders());
     installAccessibility();
     setLineBreakSymbols(drawableLineBreakSymbols({designFont(), fixedPitchFont()}));
     QtMessageBox messages;
-    QtSaveDialog saveDialog("Save All Files List");
+    QtSaveDialog saveDialog(
+        QCoreApplication::translate("DirectoryTransfer", "Save All Files List"));
     SystemClock clock;
     ProgramWindows windows(messages, saveDialog, clock);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });

@@ -4,6 +4,7 @@
 #include "files/name_codec.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTextBoundaryFinder>
 
@@ -112,8 +113,10 @@ QString displayedPrompt(const QString& prompt, int mostLines)
             ++hidden;
     } while (at < prompt.size());
     if (hidden > 0)
-        lines.append(
-            QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
+        lines.append(hidden == 1
+                         ? QCoreApplication::translate("MessageBox", "(1 more line not shown)")
+                         : QCoreApplication::translate("MessageBox", "(%1 more lines not shown)")
+                               .arg(hidden));
     const bool endsWithBreak = !prompt.isEmpty() && isBreak(prompt.back());
     return displayText(lines.join('\n') + (endsWithBreak && hidden == 0 ? "\n" : ""));
 }

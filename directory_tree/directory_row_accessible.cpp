@@ -2,6 +2,7 @@
 
 #include "directory_tree/directory_tree.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 
 DirectoryRowAccessible::DirectoryRowAccessible(DirectoryTree* tree, const QModelIndex& row)
@@ -124,18 +125,25 @@ QStringList DirectoryRowAccessible::keyBindingsForAction(const QString& action) 
 
 QString DirectoryRowAccessible::localizedActionName(const QString& action) const
 {
-    if (action == expandAction() || action == collapseAction())
-        return action;
+    // The names stay English for screen readers that ask for an action by
+    // name; the user hears them in the user's language.
+    if (action == expandAction())
+        return QCoreApplication::translate("DirectoryRowAccessible", "Expand");
+    if (action == collapseAction())
+        return QCoreApplication::translate("DirectoryRowAccessible", "Collapse");
     return QAccessibleActionInterface::localizedActionName(action);
 }
 
 QString DirectoryRowAccessible::localizedActionDescription(const QString& action) const
 {
     if (action == pressAction())
-        return QStringLiteral("Chooses the directory, as a click on it does");
+        return QCoreApplication::translate("DirectoryRowAccessible",
+                                           "Chooses the directory, as a click on it does");
     if (action == expandAction())
-        return QStringLiteral("Shows the directory's subdirectories");
+        return QCoreApplication::translate("DirectoryRowAccessible",
+                                           "Shows the directory's subdirectories");
     if (action == collapseAction())
-        return QStringLiteral("Hides the directory's subdirectories");
+        return QCoreApplication::translate("DirectoryRowAccessible",
+                                           "Hides the directory's subdirectories");
     return {};
 }

@@ -6,6 +6,7 @@
 #include "window_runtime/busy_work.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -17,11 +18,13 @@ QString startMessageFor(const StartDirectory& start)
     if (!start.workingDirectoryRemoved)
         return {};
     if (start.removedDirectory.isEmpty())
-        return QString("The directory the program was started in could not be found. "
-                       "The directory list starts at %1.")
+        return QCoreApplication::translate(
+                   "DirectoryTree", "The directory the program was started in could not be found. "
+                                    "The directory list starts at %1.")
             .arg(quotedName(start.path));
-    return QString("The directory the program was started in, %1, no longer exists. "
-                   "The directory list starts at its nearest existing ancestor, %2.")
+    return QCoreApplication::translate(
+               "DirectoryTree", "The directory the program was started in, %1, no longer exists. "
+                                "The directory list starts at its nearest existing ancestor, %2.")
         .arg(quotedName(start.removedDirectory), quotedName(start.path));
 }
 

@@ -19,6 +19,7 @@
 #include "window_runtime/busy_work.h"
 #include "window_runtime/off_thread.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -36,7 +37,7 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
     , clock(clock)
 {
     setObjectName("ZembrikHelpEdit");
-    setWindowTitle("Help Edit");
+    setWindowTitle(tr("Help Edit"));
     setWindowIcon(appIcon());
     resize(twipsSize(10620, 5160));
     setFont(designFont());
@@ -47,13 +48,13 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
     TextDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextDisplay->setTabChangesFocus(true); // Tab moves on to Save, as in every form
     TextDisplay->setFont(fixedPitchFont());
-    TextDisplay->setAccessibleName("Help text");
+    TextDisplay->setAccessibleName(tr("Help text"));
     connect(TextDisplay->document(), &QTextDocument::modificationChanged, this,
             &ZembrikHelpEdit::showCaption);
     connect(TextDisplay->document(), &QTextDocument::contentsChanged, this,
             &ZembrikHelpEdit::noticeTextBackToUnmodified);
 
-    cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, "Save");
+    cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, tr("Save"));
     connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
     new EscapeButton(this, cmdSave);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
@@ -111,7 +112,8 @@ void ZembrikHelpEdit::activate()
 void ZembrikHelpEdit::tellNotAnswered(busy::Ending ending, const QString& path)
 {
     if (ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage("The help text", path));
+        messages.show(busy::notAnsweredMessage(
+            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
 }
 
 void ZembrikHelpEdit::load(const QString& base)
@@ -232,13 +234,15 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
         },
         {}, busy::Leaving::EscapeOnly);
     if (!written.answered()) {
-        messages.show(busy::unfinishedSaveMessage("The help text", path));
+        messages.show(busy::unfinishedSaveMessage(
+            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
         return std::nullopt;
     }
     const SaveOutcome& outcome = written.result->outcome;
     if (outcome.failure || outcome.note)
         messages.show(
-            failureMessage("The help text", outcome.failure ? *outcome.failure : *outcome.note));
+            failureMessage(QCoreApplication::translate("ZembrikHelpEdit", "The help text"),
+                           outcome.failure ? *outcome.failure : *outcome.note));
     if (outcome.failure)
         return std::nullopt;
     return written.result->looked;
@@ -299,7 +303,9 @@ void ZembrikHelpEdit::openKeptEdits(const QString& recoveryPath)
         return;
     }
     if (!read.result->ok()) {
-        messages.show(failureMessage("The kept help text", read.result->failure()));
+        messages.show(
+            failureMessage(QCoreApplication::translate("ZembrikHelpEdit", "The kept help text"),
+                           read.result->failure()));
         return;
     }
     showKeptEdits(read.result->value(), recoveryPath);

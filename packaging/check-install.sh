@@ -46,6 +46,7 @@ expected_files()
         echo "$prefix/share/metainfo/$app_id.metainfo.xml"
         echo "$prefix/share/zembrik-transfer/DirectoryListHelp.txt"
         echo "$prefix/share/zembrik-transfer/Zembrik.vbp"
+        echo "$prefix/share/zembrik-transfer/translations/zembrik-transfer_de.qm"
     } | sort
 }
 

@@ -120,7 +120,11 @@ shoot_for_readme()
     cp "$shots/design-editor.png" "$docs/help-editor.png"
     shoot_windows "$shots/18pt" QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$(desktop_font_config 18)"
     convert "$shots/18pt-main.png" -colors 64 "PNG8:$docs/main-window-18pt.png"
-    echo "Wrote docs/main-window.png, docs/help-viewer.png, docs/help-editor.png and docs/main-window-18pt.png"
+    # A German desktop's run: the locale comes from the environment.
+    shoot_windows "$shots/de" LC_ALL= LC_MESSAGES= LANGUAGE= LANG=de_DE.UTF-8
+    cp "$shots/de-main.png" "$docs/main-window-de.png"
+    echo "Wrote docs/main-window.png, docs/help-viewer.png, docs/help-editor.png," \
+        "docs/main-window-18pt.png and docs/main-window-de.png"
 }
 
 shoot_every_size()
