@@ -204,7 +204,8 @@ check_debug_symbols()
     local binary="$1" dbgsym="$2" build_id
     build_id="$(readelf -n "$binary" | sed -n 's/^ *Build ID: //p')"
     [ -n "$build_id" ] || fail "the program has no build id"
-    dpkg-deb -c "$dbgsym" | grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
+    # grep reads the whole list: dpkg-deb fails when its output is cut short.
+    dpkg-deb -c "$dbgsym" | grep "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
         fail "$(basename "$dbgsym") lacks the symbols of build id $build_id"
 }
 
