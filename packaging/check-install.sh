@@ -6,7 +6,7 @@
 # metainfo (desktop-file-validate, appstreamcli, appstream-util), checks the
 # icons against the SVG, the dependencies dpkg-shlibdeps found, the hardening
 # flags dpkg-buildflags gave, the stripped program and its -dbgsym package, and
-# runs lintian --pedantic on both packages. Then installs the same build into a
+# runs lintian --pedantic on both packages and the .changes. Then installs the same build into a
 # temporary DESTDIR under the default prefix (/usr/local) and compares that
 # with the expected list. Last, it starts the program from the unpacked package
 # as a desktop menu does, as a normal user in that user's home folder
@@ -20,7 +20,7 @@ shopt -s inherit_errexit
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work_dir="$source_dir/build/deb"
 copy_dir="$work_dir/src"
-build_dir="$copy_dir/obj-$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+build_dir="" # dh's, in the copy: set once dpkg-dev is there
 app_id=io.github.zembrik.Transfer
 icon_sizes=(16 24 32 48 64 128 256)
 scratch=""
@@ -87,6 +87,7 @@ use_ccache()
 
 build_package()
 {
+    build_dir="$copy_dir/obj-$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
     copy_source
     use_ccache
     echo "dpkg-buildpackage -us -uc -b (log: $work_dir/build.log)"
