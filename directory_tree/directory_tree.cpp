@@ -32,6 +32,12 @@ QString startMessageFor(const StartDirectory& start)
 
 DirectoryTree::DirectoryTree(QWidget* parent)
     : QTreeView(parent)
+    , depth(
+          *this, directories, [this] { scheduleDelayedItemsLayout(); },
+          [this] {
+              childTextWidths.clear();
+              markWidthOutdated();
+          })
 {
     setModel(&directories);
     setHeaderHidden(true);
@@ -185,7 +191,7 @@ void DirectoryTree::expandReachedNow()
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
-    keepRootNearLastOf(reached);
+    depth.keepRootNearLastOf(reached);
     for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
         if (index.isValid())
             expand(index);
@@ -207,7 +213,7 @@ void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
 void DirectoryTree::revealPath(const QModelIndex& index)
 {
     scheduleDelayedItemsLayout();
-    keepRootNear(index);
+    depth.keepRootNear(index);
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
     setCurrentIndex(index);

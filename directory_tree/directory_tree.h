@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
 #include "list_boxes/line_widths.h"
 
@@ -94,18 +95,6 @@ private:
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
 
-    // Depth: how much of a deep way is laid out at once.
-    int rootLevel() const;
-    int shownDepthOf(const QModelIndex& index) const;
-    QModelIndex ancestorAt(QModelIndex index, int level) const;
-    void keepRootNear(const QModelIndex& index);
-    // The same for the last of rows that is still there.
-    void keepRootNearLastOf(const QList<QPersistentModelIndex>& rows);
-    void moveRootTo(const QModelIndex& root);
-    void closeWayBelow(const QModelIndex& former, int level);
-    QModelIndex expandedChildOf(const QModelIndex& parent) const;
-    QString rowName(const QModelIndex& index) const;
-
     // Sideways: the column's width and the current row in view.
     void markWidthOutdated() { widthOutdated = true; }
     void updateColumnWidth();
@@ -117,6 +106,7 @@ private:
     void probeVisibleRows();
 
     DirectoryTreeModel directories;
+    DepthWindow depth; // how much of a deep way is laid out at once
     QString currentPath;
     QString startMessage;
     QTimer openTimer;

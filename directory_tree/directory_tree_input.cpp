@@ -38,7 +38,7 @@ void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex
     if (!revealing && previous.isValid())
         currentMovedByUser = true;
     if (!revealing && (currentChosen || currentMovedByUser))
-        keepRootNear(current);
+        depth.keepRootNear(current);
     QTreeView::currentChanged(current, previous);
 }
 
@@ -131,7 +131,7 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
         return current;
     }
     if (stepsIntoChildren && current.parent().isValid()) {
-        keepRootNear(current.parent()); // the root itself: it moves up
+        depth.keepRootNear(current.parent()); // the root itself: it moves up
         return current.parent();
     }
     return current;

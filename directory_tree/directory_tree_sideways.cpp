@@ -36,7 +36,7 @@ void DirectoryTree::scrollSidewaysTo(const QModelIndex& index, int scrolledBefor
     // subdirectories when they fit too, with the least movement.
     if (!index.isValid() || isRightToLeft())
         return;
-    const int markLeft = shownDepthOf(index) * indentation();
+    const int markLeft = depth.shownDepthOf(index) * indentation();
     const int nameRight = markLeft + indentation() + rowTextWidth(index);
     int wantedRight = nameRight;
     if (isExpanded(index) && directories.rowCount(index) > 0)
@@ -122,8 +122,8 @@ int DirectoryTree::widestRowBelow(const QModelIndex& top)
         if (rows == 0)
             continue;
         // The children's names start after their indentation and expand mark.
-        widest =
-            std::max(widest, (shownDepthOf(parent) + 2) * indentation() + widestChildText(parent));
+        widest = std::max(widest, (depth.shownDepthOf(parent) + 2) * indentation() +
+                                      widestChildText(parent));
         for (int row = 0; row < rows; ++row) {
             const QModelIndex child = directories.index(row, 0, parent);
             if (directories.isRead(child) && isExpanded(child))
@@ -152,7 +152,7 @@ int DirectoryTree::widestChildText(const QModelIndex& parent)
 
 int DirectoryTree::rowTextWidth(const QModelIndex& index)
 {
-    return widths().widest(QStringList{rowName(index)}) + rowTextMargins(this);
+    return widths().widest(QStringList{depth.rowName(index)}) + rowTextMargins(this);
 }
 
 LineWidths& DirectoryTree::widths()
