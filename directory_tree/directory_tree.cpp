@@ -3,13 +3,16 @@
 #include "directory_tree/directory_tree_accessible.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "list_boxes/focus_mark.h"
 #include "window_runtime/busy_work.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace {
 
@@ -34,10 +37,8 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     : QTreeView(parent)
     , depth(
           *this, directories, [this] { scheduleDelayedItemsLayout(); },
-          [this] {
-              childTextWidths.clear();
-              markWidthOutdated();
-          })
+          [this] { sideways.forgetChildWidths(); })
+    , sideways(*this, directories, depth)
 {
     setModel(&directories);
     setHeaderHidden(true);
@@ -300,5 +301,77 @@ void DirectoryTree::checkNewlyExpanded()
         if (expanded.isValid() && isExpanded(expanded))
             directories.refreshBelow(
                 expanded, [this](const QModelIndex& index) { return isExpanded(index); });
+    }
+}
+
+void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int scrolledBefore = horizontalScrollBar()->value();
+    sideways.updateColumnWidthIfOutdated();
+    QTreeView::scrollTo(index, hint);
+    sideways.scrollTo(index, scrolledBefore);
+}
+
+void DirectoryTree::updateGeometries()
+{
+    sideways.updateColumnWidthIfOutdated();
+    QTreeView::updateGeometries();
+}
+
+void DirectoryTree::resizeEvent(QResizeEvent* event)
+{
+    // A scroll bar that comes or goes resizes the viewport: a current row that
+    // was in view stays in view.
+    const QRect current = visualRect(currentIndex());
+    const bool wasInView =
+        current.isValid() && current.top() >= 0 && current.bottom() < event->oldSize().height();
+    QTreeView::resizeEvent(event);
+    markWidthOutdated();
+    if (wasInView && current.bottom() >= viewport()->height())
+        scrollTo(currentIndex());
+}
+
+void DirectoryTree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (std::exchange(revealWhenShown, false)) {
+        horizontalScrollBar()->setValue(0); // scrolled before the view had its size
+        scrollTo(currentIndex(), PositionAtCenter);
+    }
+}
+
+void DirectoryTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        sideways.forgetMeasure();
+    }
+    QTreeView::changeEvent(event);
+}
+
+// The current row shows the focus as the lists' rows do, around its name.
+void DirectoryTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (hasFocus() && index == currentIndex())
+        drawFocusMark(*painter, visualRect(index), palette());
+}
+
+void DirectoryTree::paintEvent(QPaintEvent* event)
+{
+    probeVisibleRows();
+    QTreeView::paintEvent(event);
+}
+
+void DirectoryTree::probeVisibleRows()
+{
+    // Whether a directory not read yet has subdirectories is learned for the
+    // rows about to be painted only, so that their expand marks tell the truth.
+    const int bottom = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+        if (visualRect(row).top() >= bottom)
+            break;
+        if (!directories.isRead(row))
+            directories.probe(row);
     }
 }

@@ -2,13 +2,10 @@
 
 #include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
-#include "list_boxes/line_widths.h"
+#include "directory_tree/sideways_scroller.h"
 
-#include <QHash>
 #include <QTimer>
 #include <QTreeView>
-
-#include <optional>
 
 // The directory list: a tree of directories, expanded down to the directory it
 // is at. A click on a directory (or Space on the current one) is reported as
@@ -95,18 +92,12 @@ private:
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
 
-    // Sideways: the column's width and the current row in view.
-    void markWidthOutdated() { widthOutdated = true; }
-    void updateColumnWidth();
-    int widestRowBelow(const QModelIndex& parent);
-    int widestChildText(const QModelIndex& parent);
-    int rowTextWidth(const QModelIndex& index);
-    LineWidths& widths();
-    void scrollSidewaysTo(const QModelIndex& index, int scrolledBefore);
+    void markWidthOutdated() { sideways.markWidthOutdated(); }
     void probeVisibleRows();
 
     DirectoryTreeModel directories;
-    DepthWindow depth; // how much of a deep way is laid out at once
+    DepthWindow depth;         // how much of a deep way is laid out at once
+    SidewaysScroller sideways; // the column's width and the current row in view sideways
     QString currentPath;
     QString startMessage;
     QTimer openTimer;
@@ -127,7 +118,4 @@ private:
     bool revealing = false;      // expansions come from setPath, not the user
     bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
     bool revealWhenShown = true; // bring the current row into view once laid out
-    bool widthOutdated = true;
-    QHash<quint64, int> childTextWidths; // by the model's childrenVersion
-    std::optional<LineWidths> rowWidths; // for the font in use
 };
