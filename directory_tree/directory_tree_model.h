@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct DirectoryNode;
+
 // The directory tree from the file system root. Nothing here touches the file
 // system on the window's thread: directories are read on threads of their own
 // (see files/directory_walk.h) and what they answer is shown when it arrives,
@@ -106,7 +108,7 @@ signals:
     void readingForUserChanged(bool reading);
 
 private:
-    struct Node;
+    using Node = DirectoryNode;
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(Node* node) const;
     Node* fileSystemRoot() const;
