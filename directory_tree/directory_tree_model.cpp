@@ -1,24 +1,19 @@
 #include "directory_tree/directory_tree_model.h"
 
-#include "directory_tree/directory_tree_node.h"
+#include "directory_tree/directory_node.h"
 #include "files/name_codec.h"
 
 #include <algorithm>
 
-QString nextStepTowards(const QString& directory, const QString& target)
-{
-    const qsizetype start = directory.endsWith('/') ? directory.size() : directory.size() + 1;
-    if (target.size() <= start || !target.startsWith(directory) ||
-        (!directory.endsWith('/') && target[directory.size()] != '/'))
-        return {};
-    const qsizetype end = target.indexOf('/', start);
-    return target.mid(start, end < 0 ? -1 : end - start);
-}
-
 DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
     , invisibleRoot(std::make_unique<Node>())
+    , reads(
+          nodesById, [this](Walk& walk, const WalkResult& result) { applyResult(walk, result); },
+          [this](Walk& walk) { walkEnded(walk); })
 {
+    connect(&reads, &ReadScheduler::readingForUserChanged, this,
+            &DirectoryTreeModel::readingForUserChanged);
     invisibleRoot->read = true;
     invisibleRoot->children.push_back(makeChild(invisibleRoot.get(), "/"));
     invisibleRoot->children.front()->depth = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory_tree/read_scheduler.h"
 #include "files/directory_walk.h"
 
 #include <QAbstractItemModel>
@@ -95,9 +96,9 @@ public:
     void probe(const QModelIndex& index, bool again = false);
 
     // Whether directories asked for are still being read.
-    bool isReading() const { return readsUnderWay > 0; }
+    bool isReading() const { return reads.isReading(); }
     // Whether a directory that the user opened is still being read.
-    bool isReadingForUser() const { return userReadsUnderWay > 0; }
+    bool isReadingForUser() const { return reads.isReadingForUser(); }
     // How many directories were read in full.
     int listingsRead() const { return listingCount; }
     // The same for the directory at top and those below it.
@@ -117,16 +118,14 @@ private:
     void forget(const Node* node);
 
     // Reading, off the window's thread.
-    struct Walk;
-    std::shared_ptr<std::atomic<bool>> startWalk(const std::shared_ptr<Walk>& walk);
+    using Walk = TreeWalk;
     void applyResult(Walk& walk, const WalkResult& result);
     void applyRevealed(Walk& walk, const WalkResult& result);
     void applyProbe(Node* node, const WalkResult& result);
     // Tells the view that a row's expand mark changed: a tree view keeps its
     // own copy of which rows have children, which only a layout change renews.
     void expandMarkChanged(const QModelIndex& index);
-    void finishWalk(Walk& walk);
-    void countUnderWay(const Walk& walk, std::size_t step, int change);
+    void walkEnded(Walk& walk);
     // Whether a node lies on the way to the start and to the focus, followed
     // level by level.
     struct OnWays {
@@ -176,8 +175,7 @@ private:
     int generation = 0; // counts refreshes
     quint64 nextVersion = 1;
     int listingCount = 0;
-    int readsUnderWay = 0;
-    int userReadsUnderWay = 0;
     std::vector<quint64> probesDue;
     QTimer probeTimer;
+    ReadScheduler reads;
 };

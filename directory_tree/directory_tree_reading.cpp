@@ -1,38 +1,8 @@
-// DirectoryTreeModel: reading directories off the window's thread, and showing
-// what they answer as it arrives.
+// DirectoryTreeModel: showing what the directories read answer as it arrives.
 
+#include "directory_tree/directory_node.h"
 #include "directory_tree/directory_tree_model.h"
-#include "directory_tree/directory_tree_node.h"
 #include "files/file_failure.h"
-#include "window_runtime/off_thread.h"
-
-namespace {
-
-using Task = WalkStep::Task;
-
-} // namespace
-
-std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(const std::shared_ptr<Walk>& walk)
-{
-    ++readsUnderWay;
-    if (walk->forUser && userReadsUnderWay++ == 0)
-        emit readingForUserChanged(true);
-    walk->answered.assign(walk->steps.size(), false);
-    for (std::size_t i = 0; i < walk->steps.size(); ++i)
-        countUnderWay(*walk, i, +1);
-    walk->stopped = offThread::stream<WalkResult>(
-        this,
-        [steps = walk->steps](const std::function<void(WalkResult)>& hand,
-                              const std::atomic<bool>& stopped) {
-            walkDirectories(steps, hand, stopped);
-        },
-        [this, walk](const std::vector<WalkResult>& results) {
-            for (const WalkResult& result : results)
-                applyResult(*walk, result);
-        },
-        [this, walk] { finishWalk(*walk); });
-    return walk->stopped;
-}
 
 void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
 {
@@ -40,8 +10,7 @@ void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
         applyRevealed(walk, result);
         return;
     }
-    countUnderWay(walk, result.step, -1);
-    walk.answered[result.step] = true;
+    reads.noteAnswered(walk, result.step);
     const auto found = nodesById.find(walk.nodes[result.step]);
     Node* node = found == nodesById.end() ? nullptr : found->second;
     if (node && walk.kind == Walk::Kind::Probe)
@@ -64,8 +33,7 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
         walk.stopped->store(true);
         return;
     }
-    countUnderWay(walk, result.step, -1);
-    walk.answered[result.step] = true;
+    reads.noteAnswered(walk, result.step);
     applyListing(node, result);
     walk.reached = node->id;
     if (walk.onReached)
@@ -96,28 +64,8 @@ void DirectoryTreeModel::expandMarkChanged(const QModelIndex& index)
     emit dataChanged(index, index);
 }
 
-void DirectoryTreeModel::countUnderWay(const Walk& walk, std::size_t step, int change)
+void DirectoryTreeModel::walkEnded(Walk& walk)
 {
-    const auto found = nodesById.find(walk.nodes[step]);
-    if (found == nodesById.end())
-        return;
-    if (walk.steps[step].task == Task::List)
-        found->second->listingsUnderWay += change;
-    else if (walk.steps[step].task == Task::Probe)
-        found->second->probesUnderWay += change;
-}
-
-void DirectoryTreeModel::finishWalk(Walk& walk)
-{
-    // What this walk asked and never answered (it was stopped) is free again;
-    // what other walks asked of the same directories stays theirs.
-    for (std::size_t i = 0; i < walk.steps.size(); ++i) {
-        if (!walk.answered[i])
-            countUnderWay(walk, i, -1);
-    }
-    --readsUnderWay;
-    if (walk.forUser && --userReadsUnderWay == 0)
-        emit readingForUserChanged(false);
     if (walk.onFocusChecked)
         std::exchange(walk.onFocusChecked, {})();
     if (walk.onDone) {

@@ -1,7 +1,7 @@
 // DirectoryTreeModel: keeping what was read, and the ways that are always shown.
 
+#include "directory_tree/directory_node.h"
 #include "directory_tree/directory_tree_model.h"
-#include "directory_tree/directory_tree_node.h"
 #include "files/directory_reader.h"
 
 #include <algorithm>

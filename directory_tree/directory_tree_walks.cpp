@@ -1,8 +1,8 @@
 // DirectoryTreeModel: which directories each kind of reading visits, in the
 // order the tree shows them, so that one pass reaches each from its parent.
 
+#include "directory_tree/directory_node.h"
 #include "directory_tree/directory_tree_model.h"
-#include "directory_tree/directory_tree_node.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void DirectoryTreeModel::readForUser(Node* node)
     walk->forUser = true;
     std::vector<Node*> way;
     addStep(*walk, node, Task::List, way);
-    startWalk(walk);
+    reads.start(walk);
 }
 
 void DirectoryTreeModel::probe(const QModelIndex& index, bool again)
@@ -102,7 +102,7 @@ void DirectoryTreeModel::flushProbes()
         walk->kind = node->read ? Walk::Kind::Read : Walk::Kind::Probe;
         std::vector<Node*> way;
         addStep(*walk, node, node->read ? Task::List : Task::Probe, way);
-        startWalk(walk);
+        reads.start(walk);
     }
 }
 
@@ -131,7 +131,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
         walk->steps.push_back(std::move(step));
         walk->nodes.push_back(node && !node->underWay() ? node->id : 0);
     }
-    return startWalk(walk);
+    return reads.start(walk);
 }
 
 void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> onFocusChecked)
@@ -157,7 +157,7 @@ void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> o
     walk->focusChecked = static_cast<qsizetype>(walk->steps.size()) - 1;
     walk->onFocusChecked = std::move(onFocusChecked);
     addShownBelow(*walk, fileSystemRoot(), shown, way);
-    startWalk(walk);
+    reads.start(walk);
 }
 
 void DirectoryTreeModel::refreshBelow(const QModelIndex& index, const ShownTest& shown)
@@ -170,7 +170,7 @@ void DirectoryTreeModel::refreshBelow(const QModelIndex& index, const ShownTest&
     std::vector<Node*> way;
     addShownBelow(*walk, node, shown, way);
     if (!walk->steps.empty())
-        startWalk(walk);
+        reads.start(walk);
 }
 
 void DirectoryTreeModel::addShownBelow(Walk& walk, Node* top, const ShownTest& shown,

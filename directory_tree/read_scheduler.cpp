@@ -1,0 +1,71 @@
+#include "directory_tree/read_scheduler.h"
+
+#include "directory_tree/directory_node.h"
+#include "window_runtime/off_thread.h"
+
+#include <utility>
+
+namespace {
+
+using Task = WalkStep::Task;
+
+} // namespace
+
+ReadScheduler::ReadScheduler(const NodesById& nodes, ResultTaker applyResult, WalkEnd walkEnded)
+    : nodes(nodes)
+    , applyResult(std::move(applyResult))
+    , walkEnded(std::move(walkEnded))
+{}
+
+std::shared_ptr<std::atomic<bool>> ReadScheduler::start(const std::shared_ptr<TreeWalk>& walk)
+{
+    ++readsUnderWay;
+    if (walk->forUser && userReadsUnderWay++ == 0)
+        emit readingForUserChanged(true);
+    walk->answered.assign(walk->steps.size(), false);
+    for (std::size_t i = 0; i < walk->steps.size(); ++i)
+        countUnderWay(*walk, i, +1);
+    walk->stopped = offThread::stream<WalkResult>(
+        this,
+        [steps = walk->steps](const std::function<void(WalkResult)>& hand,
+                              const std::atomic<bool>& stopped) {
+            walkDirectories(steps, hand, stopped);
+        },
+        [this, walk](const std::vector<WalkResult>& results) {
+            for (const WalkResult& result : results)
+                applyResult(*walk, result);
+        },
+        [this, walk] { finish(*walk); });
+    return walk->stopped;
+}
+
+void ReadScheduler::noteAnswered(TreeWalk& walk, std::size_t step)
+{
+    countUnderWay(walk, step, -1);
+    walk.answered[step] = true;
+}
+
+void ReadScheduler::countUnderWay(const TreeWalk& walk, std::size_t step, int change)
+{
+    const auto found = nodes.find(walk.nodes[step]);
+    if (found == nodes.end())
+        return;
+    if (walk.steps[step].task == Task::List)
+        found->second->listingsUnderWay += change;
+    else if (walk.steps[step].task == Task::Probe)
+        found->second->probesUnderWay += change;
+}
+
+void ReadScheduler::finish(TreeWalk& walk)
+{
+    // What this walk asked and never answered (it was stopped) is free again;
+    // what other walks asked of the same directories stays theirs.
+    for (std::size_t i = 0; i < walk.steps.size(); ++i) {
+        if (!walk.answered[i])
+            countUnderWay(walk, i, -1);
+    }
+    --readsUnderWay;
+    if (walk.forUser && --userReadsUnderWay == 0)
+        emit readingForUserChanged(false);
+    walkEnded(walk);
+}
