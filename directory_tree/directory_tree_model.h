@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory_tree/kept_ways.h"
 #include "directory_tree/read_scheduler.h"
 #include "files/directory_walk.h"
 
@@ -126,29 +127,17 @@ private:
     // own copy of which rows have children, which only a layout change renews.
     void expandMarkChanged(const QModelIndex& index);
     void walkEnded(Walk& walk);
-    // Whether a node lies on the way to the start and to the focus, followed
-    // level by level.
-    struct OnWays {
-        bool start = false;
-        bool focus = false;
-        // For the step called name at depth, below a step with parent's ways.
-        static OnWays below(const OnWays& parent, const DirectoryTreeModel& model, int depth,
-                            const QString& name);
-    };
-    WalkStep stepFor(Node* node, WalkStep::Task task, const OnWays* ways) const;
+    WalkStep stepFor(Node* node, WalkStep::Task task, const WayMembership* membership) const;
     void addStep(Walk& walk, Node* node, WalkStep::Task task, std::vector<Node*>& way,
-                 const OnWays* ways = nullptr) const;
+                 const WayMembership* membership = nullptr) const;
     void addShownBelow(Walk& walk, Node* top, const ShownTest& shown, std::vector<Node*>& way);
     bool waitsBelow(const Node* node) const;
     void readForUser(Node* node);
     void flushProbes();
 
-    // Keeping what was read, and the ways that are always shown.
+    // Keeping what was read, with the ways that are always shown.
     void applyListing(Node* node, const WalkResult& result);
     void noteRead(Node* node, const WalkResult& result);
-    QStringList stepsToKeep(const Node* node) const;
-    QStringList stepsToKeep(int depth, const OnWays& ways) const;
-    static bool liesOnWay(const Node* node, const QStringList& way);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
     // The children before a change, by name: those that replaceChildren did
@@ -166,11 +155,8 @@ private:
     std::unique_ptr<Node> invisibleRoot;
     std::unordered_map<quint64, Node*> nodesById;
     quint64 nextNodeId = 1;
-    QStringList startSteps; // the way to the start directory, one name a level
-    QStringList focusSteps;
+    KeptWays keptWays;
     QPersistentModelIndex wholePathsBelow;
-    QString startPath;
-    QString focusPath;
     QString columnCaption;
     int generation = 0; // counts refreshes
     quint64 nextVersion = 1;

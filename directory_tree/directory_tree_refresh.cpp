@@ -26,44 +26,14 @@ template <typename Node> Node* childContaining(Node* node, const Node* parent)
 
 void DirectoryTreeModel::setStartPath(const QString& path)
 {
-    startPath = path;
-    startSteps = path.split('/', Qt::SkipEmptyParts);
+    keptWays.setStartPath(path);
 }
 
 void DirectoryTreeModel::setFocusPath(const QString& path)
 {
-    const QString former = std::exchange(focusPath, path);
-    focusSteps = path.split('/', Qt::SkipEmptyParts);
+    const QString former = keptWays.setFocusPath(path);
     if (former != path)
         dropStepsNoLongerKept(former);
-}
-
-bool DirectoryTreeModel::liesOnWay(const Node* node, const QStringList& way)
-{
-    // Its names from the root are the way's first names: compared name by
-    // name, without making its path.
-    if (way.size() < node->depth)
-        return false;
-    for (const Node* step = node; step->depth > 0; step = step->parent) {
-        if (way[step->depth - 1] != step->name)
-            return false;
-    }
-    return true;
-}
-
-QStringList DirectoryTreeModel::stepsToKeep(const Node* node) const
-{
-    return stepsToKeep(node->depth, {liesOnWay(node, startSteps), liesOnWay(node, focusSteps)});
-}
-
-QStringList DirectoryTreeModel::stepsToKeep(int depth, const OnWays& ways) const
-{
-    QStringList steps;
-    if (ways.start && startSteps.size() > depth)
-        steps.append(startSteps[depth]);
-    if (ways.focus && focusSteps.size() > depth && !steps.contains(focusSteps[depth]))
-        steps.append(focusSteps[depth]);
-    return steps;
 }
 
 void DirectoryTreeModel::noteRead(Node* node, const WalkResult& result)
@@ -135,7 +105,7 @@ void DirectoryTreeModel::dropStepsNoLongerKept(const QString& formerFocus)
     for (const QString& step : formerFocus.split('/', Qt::SkipEmptyParts)) {
         if (!node->read)
             return;
-        const QStringList kept = stepsToKeep(node);
+        const QStringList kept = keptWays.keptChildNames(node);
         QStringList names;
         QStringList unlisted;
         for (const auto& child : node->children) {

@@ -10,7 +10,8 @@ using Task = WalkStep::Task;
 
 } // namespace
 
-WalkStep DirectoryTreeModel::stepFor(Node* node, WalkStep::Task task, const OnWays* ways) const
+WalkStep DirectoryTreeModel::stepFor(Node* node, WalkStep::Task task,
+                                     const WayMembership* membership) const
 {
     WalkStep step;
     step.depth = node->depth;
@@ -19,20 +20,13 @@ WalkStep DirectoryTreeModel::stepFor(Node* node, WalkStep::Task task, const OnWa
     if (node->read && node->stampSettled)
         step.known = node->stamp;
     if (task == Task::List)
-        step.stepsToKeep = ways ? stepsToKeep(node->depth, *ways) : stepsToKeep(node);
+        step.keptChildNames = membership ? keptWays.keptChildNames(node->depth, *membership)
+                                         : keptWays.keptChildNames(node);
     return step;
 }
 
-DirectoryTreeModel::OnWays DirectoryTreeModel::OnWays::below(const OnWays& parent,
-                                                             const DirectoryTreeModel& model,
-                                                             int depth, const QString& name)
-{
-    return {parent.start && model.startSteps.value(depth - 1) == name,
-            parent.focus && model.focusSteps.value(depth - 1) == name};
-}
-
 void DirectoryTreeModel::addStep(Walk& walk, Node* node, WalkStep::Task task,
-                                 std::vector<Node*>& way, const OnWays* ways) const
+                                 std::vector<Node*>& way, const WayMembership* membership) const
 {
     // way holds the directories the walk passed through last, one a level
     // from the root: only the steps above node that are not among them are
@@ -51,7 +45,7 @@ void DirectoryTreeModel::addStep(Walk& walk, Node* node, WalkStep::Task task,
         walk.nodes.push_back(0);
         way.push_back(*above);
     }
-    walk.steps.push_back(stepFor(node, task, ways));
+    walk.steps.push_back(stepFor(node, task, membership));
     walk.nodes.push_back(node->id);
     way.push_back(node);
 }
@@ -116,7 +110,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
     // The nodes already there on the way, for what is known of them.
     Node* node = invisibleRoot.get();
-    OnWays ways{true, true};
+    WayMembership membership{true, true};
     for (int level = 0; level < walk->way.size(); ++level) {
         node = node ? node->childNamed(walk->way[level]) : nullptr;
         WalkStep step;
@@ -126,8 +120,8 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
         if (node && node->read && node->stampSettled)
             step.known = node->stamp;
         if (level > 0)
-            ways = OnWays::below(ways, *this, level, step.name);
-        step.stepsToKeep = stepsToKeep(level, ways);
+            membership = keptWays.membershipOfChild(membership, level, step.name);
+        step.keptChildNames = keptWays.keptChildNames(level, membership);
         walk->steps.push_back(std::move(step));
         walk->nodes.push_back(node && !node->underWay() ? node->id : 0);
     }
@@ -142,15 +136,15 @@ void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> o
     std::vector<Node*> way;
     // The way to the focus first: the base directory must not be one that went away.
     std::vector<Node*> focusWay;
-    for (Node* node = nodeOf(nearestIndexForPath(focusPath)); node != invisibleRoot.get();
-         node = node->parent)
+    for (Node* node = nodeOf(nearestIndexForPath(keptWays.focusPath()));
+         node != invisibleRoot.get(); node = node->parent)
         focusWay.push_back(node);
-    OnWays ways{true, true};
+    WayMembership membership{true, true};
     for (auto node = focusWay.rbegin(); node != focusWay.rend() && !(*node)->underWay(); ++node) {
         if ((*node)->depth > 0)
-            ways = OnWays::below(ways, *this, (*node)->depth, (*node)->name);
+            membership = keptWays.membershipOfChild(membership, (*node)->depth, (*node)->name);
         if ((*node)->read) {
-            addStep(*walk, *node, Task::List, way, &ways);
+            addStep(*walk, *node, Task::List, way, &membership);
             (*node)->checkedGeneration = generation; // not twice below
         }
     }
@@ -178,19 +172,18 @@ void DirectoryTreeModel::addShownBelow(Walk& walk, Node* top, const ShownTest& s
 {
     // Depth first over the expanded directories, without recursion: a chain
     // may be thousands of levels deep.
-    std::vector<std::pair<Node*, OnWays>> pending{
-        {top, {liesOnWay(top, startSteps), liesOnWay(top, focusSteps)}}};
+    std::vector<std::pair<Node*, WayMembership>> pending{{top, keptWays.membershipOf(top)}};
     while (!pending.empty()) {
-        const auto [node, ways] = pending.back();
+        const auto [node, membership] = pending.back();
         pending.pop_back();
         if (!node->read || node->underWay() || !shown(indexOf(node)))
             continue;
         if (node->checkedGeneration != generation) {
             node->checkedGeneration = generation;
-            addStep(walk, node, Task::List, way, &ways);
+            addStep(walk, node, Task::List, way, &membership);
         }
         for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
-            pending.emplace_back(child->get(),
-                                 OnWays::below(ways, *this, (*child)->depth, (*child)->name));
+            pending.emplace_back(child->get(), keptWays.membershipOfChild(
+                                                   membership, (*child)->depth, (*child)->name));
     }
 }
