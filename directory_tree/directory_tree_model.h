@@ -2,6 +2,7 @@
 
 #include "directory_tree/kept_ways.h"
 #include "directory_tree/read_scheduler.h"
+#include "directory_tree/walk_planner.h"
 #include "files/directory_walk.h"
 
 #include <QAbstractItemModel>
@@ -127,10 +128,7 @@ private:
     // own copy of which rows have children, which only a layout change renews.
     void expandMarkChanged(const QModelIndex& index);
     void walkEnded(Walk& walk);
-    WalkStep stepFor(Node* node, WalkStep::Task task, const WayMembership* membership) const;
-    void addStep(Walk& walk, Node* node, WalkStep::Task task, std::vector<Node*>& way,
-                 const WayMembership* membership = nullptr) const;
-    void addShownBelow(Walk& walk, Node* top, const ShownTest& shown, std::vector<Node*>& way);
+    WalkPlanner::ShownTest shownNodes(const ShownTest& shown) const;
     bool waitsBelow(const Node* node) const;
     void readForUser(Node* node);
     void flushProbes();

@@ -1,5 +1,5 @@
-// DirectoryTreeModel: which directories each kind of reading visits, in the
-// order the tree shows them, so that one pass reaches each from its parent.
+// DirectoryTreeModel: the walks that read the tree's directories: for the user,
+// for expand marks, on the way to a directory, and to refresh what is shown.
 
 #include "directory_tree/directory_node.h"
 #include "directory_tree/directory_tree_model.h"
@@ -9,46 +9,6 @@ namespace {
 using Task = WalkStep::Task;
 
 } // namespace
-
-WalkStep DirectoryTreeModel::stepFor(Node* node, WalkStep::Task task,
-                                     const WayMembership* membership) const
-{
-    WalkStep step;
-    step.depth = node->depth;
-    step.name = node->name;
-    step.task = task;
-    if (node->read && node->stampSettled)
-        step.known = node->stamp;
-    if (task == Task::List)
-        step.keptChildNames = membership ? keptWays.keptChildNames(node->depth, *membership)
-                                         : keptWays.keptChildNames(node);
-    return step;
-}
-
-void DirectoryTreeModel::addStep(Walk& walk, Node* node, WalkStep::Task task,
-                                 std::vector<Node*>& way, const WayMembership* membership) const
-{
-    // way holds the directories the walk passed through last, one a level
-    // from the root: only the steps above node that are not among them are
-    // added, so that depth first a chain costs one step per level.
-    std::vector<Node*> chain;
-    Node* step = node->parent;
-    for (; step && step != invisibleRoot.get(); step = step->parent) {
-        const auto depth = static_cast<std::size_t>(step->depth);
-        if (depth < way.size() && way[depth] == step)
-            break;
-        chain.push_back(step);
-    }
-    way.resize(step && step != invisibleRoot.get() ? step->depth + 1 : 0);
-    for (auto above = chain.rbegin(); above != chain.rend(); ++above) {
-        walk.steps.push_back(stepFor(*above, Task::PassThrough, nullptr));
-        walk.nodes.push_back(0);
-        way.push_back(*above);
-    }
-    walk.steps.push_back(stepFor(node, task, membership));
-    walk.nodes.push_back(node->id);
-    way.push_back(node);
-}
 
 bool DirectoryTreeModel::waitsBelow(const Node* node) const
 {
@@ -68,8 +28,7 @@ void DirectoryTreeModel::readForUser(Node* node)
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Read;
     walk->forUser = true;
-    std::vector<Node*> way;
-    addStep(*walk, node, Task::List, way);
+    WalkPlanner(*walk, keptWays, invisibleRoot.get()).add(node, Task::List);
     reads.start(walk);
 }
 
@@ -94,8 +53,8 @@ void DirectoryTreeModel::flushProbes()
         Node* node = found->second;
         auto walk = std::make_shared<Walk>();
         walk->kind = node->read ? Walk::Kind::Read : Walk::Kind::Probe;
-        std::vector<Node*> way;
-        addStep(*walk, node, node->read ? Task::List : Task::Probe, way);
+        WalkPlanner(*walk, keptWays, invisibleRoot.get())
+            .add(node, node->read ? Task::List : Task::Probe);
         reads.start(walk);
     }
 }
@@ -108,23 +67,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     walk->onReached = std::move(onReached);
     walk->onDone = std::move(onDone);
     walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
-    // The nodes already there on the way, for what is known of them.
-    Node* node = invisibleRoot.get();
-    WayMembership membership{true, true};
-    for (int level = 0; level < walk->way.size(); ++level) {
-        node = node ? node->childNamed(walk->way[level]) : nullptr;
-        WalkStep step;
-        step.depth = level;
-        step.name = walk->way[level];
-        step.task = Task::List;
-        if (node && node->read && node->stampSettled)
-            step.known = node->stamp;
-        if (level > 0)
-            membership = keptWays.membershipOfChild(membership, level, step.name);
-        step.keptChildNames = keptWays.keptChildNames(level, membership);
-        walk->steps.push_back(std::move(step));
-        walk->nodes.push_back(node && !node->underWay() ? node->id : 0);
-    }
+    WalkPlanner(*walk, keptWays, invisibleRoot.get()).addWayFromRoot();
     return reads.start(walk);
 }
 
@@ -133,24 +76,12 @@ void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> o
     ++generation;
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Refresh;
-    std::vector<Node*> way;
+    WalkPlanner planner(*walk, keptWays, invisibleRoot.get());
     // The way to the focus first: the base directory must not be one that went away.
-    std::vector<Node*> focusWay;
-    for (Node* node = nodeOf(nearestIndexForPath(keptWays.focusPath()));
-         node != invisibleRoot.get(); node = node->parent)
-        focusWay.push_back(node);
-    WayMembership membership{true, true};
-    for (auto node = focusWay.rbegin(); node != focusWay.rend() && !(*node)->underWay(); ++node) {
-        if ((*node)->depth > 0)
-            membership = keptWays.membershipOfChild(membership, (*node)->depth, (*node)->name);
-        if ((*node)->read) {
-            addStep(*walk, *node, Task::List, way, &membership);
-            (*node)->checkedGeneration = generation; // not twice below
-        }
-    }
+    planner.addWayTo(nodeOf(nearestIndexForPath(keptWays.focusPath())), generation);
     walk->focusChecked = static_cast<qsizetype>(walk->steps.size()) - 1;
     walk->onFocusChecked = std::move(onFocusChecked);
-    addShownBelow(*walk, fileSystemRoot(), shown, way);
+    planner.addShownBelow(fileSystemRoot(), shownNodes(shown), generation);
     reads.start(walk);
 }
 
@@ -161,29 +92,13 @@ void DirectoryTreeModel::refreshBelow(const QModelIndex& index, const ShownTest&
         return;
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Refresh;
-    std::vector<Node*> way;
-    addShownBelow(*walk, node, shown, way);
+    WalkPlanner(*walk, keptWays, invisibleRoot.get())
+        .addShownBelow(node, shownNodes(shown), generation);
     if (!walk->steps.empty())
         reads.start(walk);
 }
 
-void DirectoryTreeModel::addShownBelow(Walk& walk, Node* top, const ShownTest& shown,
-                                       std::vector<Node*>& way)
+WalkPlanner::ShownTest DirectoryTreeModel::shownNodes(const ShownTest& shown) const
 {
-    // Depth first over the expanded directories, without recursion: a chain
-    // may be thousands of levels deep.
-    std::vector<std::pair<Node*, WayMembership>> pending{{top, keptWays.membershipOf(top)}};
-    while (!pending.empty()) {
-        const auto [node, membership] = pending.back();
-        pending.pop_back();
-        if (!node->read || node->underWay() || !shown(indexOf(node)))
-            continue;
-        if (node->checkedGeneration != generation) {
-            node->checkedGeneration = generation;
-            addStep(walk, node, Task::List, way, &membership);
-        }
-        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
-            pending.emplace_back(child->get(), keptWays.membershipOfChild(
-                                                   membership, (*child)->depth, (*child)->name));
-    }
+    return [this, &shown](Node* node) { return shown(indexOf(node)); };
 }
