@@ -9,7 +9,8 @@ DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
     , invisibleRoot(std::make_unique<Node>())
     , reads(
-          nodesById, [this](Walk& walk, const WalkResult& result) { applyResult(walk, result); },
+          nodesById, invisibleRoot.get(), keptWays,
+          [this](Walk& walk, const WalkResult& result) { applyResult(walk, result); },
           [this](Walk& walk) { walkEnded(walk); })
 {
     connect(&reads, &ReadScheduler::readingForUserChanged, this,
@@ -17,9 +18,6 @@ DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
     invisibleRoot->read = true;
     invisibleRoot->children.push_back(makeChild(invisibleRoot.get(), "/"));
     invisibleRoot->children.front()->depth = 0;
-    probeTimer.setSingleShot(true);
-    probeTimer.setInterval(0);
-    connect(&probeTimer, &QTimer::timeout, this, &DirectoryTreeModel::flushProbes);
 }
 
 DirectoryTreeModel::~DirectoryTreeModel() = default;
@@ -125,7 +123,7 @@ void DirectoryTreeModel::fetchMore(const QModelIndex& parent)
 {
     Node* node = nodeOf(parent);
     if (!node->read)
-        readForUser(node);
+        reads.readForUser(node);
 }
 
 QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const

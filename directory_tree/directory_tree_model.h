@@ -6,7 +6,6 @@
 #include "files/directory_walk.h"
 
 #include <QAbstractItemModel>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -129,9 +128,6 @@ private:
     void expandMarkChanged(const QModelIndex& index);
     void walkEnded(Walk& walk);
     WalkPlanner::ShownTest shownNodes(const ShownTest& shown) const;
-    bool waitsBelow(const Node* node) const;
-    void readForUser(Node* node);
-    void flushProbes();
 
     // Keeping what was read, with the ways that are always shown.
     void applyListing(Node* node, const WalkResult& result);
@@ -159,7 +155,5 @@ private:
     int generation = 0; // counts refreshes
     quint64 nextVersion = 1;
     int listingCount = 0;
-    std::vector<quint64> probesDue;
-    QTimer probeTimer;
     ReadScheduler reads;
 };

@@ -10,53 +10,10 @@ using Task = WalkStep::Task;
 
 } // namespace
 
-bool DirectoryTreeModel::waitsBelow(const Node* node) const
-{
-    // A thread that has not answered may be blocked in any directory on the
-    // way: nothing is asked below it until it answers.
-    for (const Node* step = node; step && step != invisibleRoot.get(); step = step->parent) {
-        if (step->underWay())
-            return true;
-    }
-    return false;
-}
-
-void DirectoryTreeModel::readForUser(Node* node)
-{
-    if (node->listingsUnderWay > 0)
-        return;
-    auto walk = std::make_shared<Walk>();
-    walk->kind = Walk::Kind::Read;
-    walk->forUser = true;
-    WalkPlanner(*walk, keptWays, invisibleRoot.get()).add(node, Task::List);
-    reads.start(walk);
-}
-
 void DirectoryTreeModel::probe(const QModelIndex& index, bool again)
 {
-    Node* node = nodeOf(index);
-    if (!index.isValid() || node->underWay())
-        return;
-    if (!again && (node->read || node->probedGeneration == generation))
-        return;
-    probesDue.push_back(node->id);
-    probeTimer.start();
-}
-
-void DirectoryTreeModel::flushProbes()
-{
-    // One thread each: a folder that never answers holds up no other mark.
-    for (const quint64 id : std::exchange(probesDue, {})) {
-        const auto found = nodesById.find(id);
-        if (found == nodesById.end() || waitsBelow(found->second))
-            continue;
-        Node* node = found->second;
-        auto walk = std::make_shared<Walk>();
-        walk->kind = node->read ? Walk::Kind::Read : Walk::Kind::Probe;
-        WalkPlanner(*walk, keptWays, invisibleRoot.get())
-            .add(node, node->read ? Task::List : Task::Probe);
-        reads.start(walk);
-    }
+    if (index.isValid())
+        reads.probe(nodeOf(index), again, generation);
 }
 
 std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& path, Found onReached,
@@ -88,7 +45,7 @@ void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> o
 void DirectoryTreeModel::refreshBelow(const QModelIndex& index, const ShownTest& shown)
 {
     Node* node = nodeOf(index);
-    if (!index.isValid() || !node->read || waitsBelow(node))
+    if (!index.isValid() || !node->read || reads.waitsBelow(node))
         return;
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Refresh;

@@ -1,6 +1,7 @@
 #include "directory_tree/read_scheduler.h"
 
 #include "directory_tree/directory_node.h"
+#include "directory_tree/walk_planner.h"
 #include "window_runtime/off_thread.h"
 
 #include <utility>
@@ -11,11 +12,18 @@ using Task = WalkStep::Task;
 
 } // namespace
 
-ReadScheduler::ReadScheduler(const NodesById& nodes, ResultTaker applyResult, WalkEnd walkEnded)
+ReadScheduler::ReadScheduler(const NodesById& nodes, const DirectoryNode* invisibleRoot,
+                             const KeptWays& keptWays, ResultTaker applyResult, WalkEnd walkEnded)
     : nodes(nodes)
+    , invisibleRoot(invisibleRoot)
+    , keptWays(keptWays)
     , applyResult(std::move(applyResult))
     , walkEnded(std::move(walkEnded))
-{}
+{
+    probeTimer.setSingleShot(true);
+    probeTimer.setInterval(0);
+    connect(&probeTimer, &QTimer::timeout, this, &ReadScheduler::flushProbes);
+}
 
 std::shared_ptr<std::atomic<bool>> ReadScheduler::start(const std::shared_ptr<TreeWalk>& walk)
 {
@@ -68,4 +76,52 @@ void ReadScheduler::finish(TreeWalk& walk)
     if (walk.forUser && --userReadsUnderWay == 0)
         emit readingForUserChanged(false);
     walkEnded(walk);
+}
+
+bool ReadScheduler::waitsBelow(const DirectoryNode* node) const
+{
+    // A thread that has not answered may be blocked in any directory on the
+    // way: nothing is asked below it until it answers.
+    for (const DirectoryNode* step = node; step && step != invisibleRoot; step = step->parent) {
+        if (step->underWay())
+            return true;
+    }
+    return false;
+}
+
+void ReadScheduler::readForUser(DirectoryNode* node)
+{
+    if (node->listingsUnderWay > 0)
+        return;
+    auto walk = std::make_shared<TreeWalk>();
+    walk->kind = TreeWalk::Kind::Read;
+    walk->forUser = true;
+    WalkPlanner(*walk, keptWays, invisibleRoot).add(node, Task::List);
+    start(walk);
+}
+
+void ReadScheduler::probe(DirectoryNode* node, bool again, int generation)
+{
+    if (node->underWay())
+        return;
+    if (!again && (node->read || node->probedGeneration == generation))
+        return;
+    probesDue.push_back(node->id);
+    probeTimer.start();
+}
+
+void ReadScheduler::flushProbes()
+{
+    // One thread each: a folder that never answers holds up no other mark.
+    for (const quint64 id : std::exchange(probesDue, {})) {
+        const auto found = nodes.find(id);
+        if (found == nodes.end() || waitsBelow(found->second))
+            continue;
+        DirectoryNode* node = found->second;
+        auto walk = std::make_shared<TreeWalk>();
+        walk->kind = node->read ? TreeWalk::Kind::Read : TreeWalk::Kind::Probe;
+        WalkPlanner(*walk, keptWays, invisibleRoot)
+            .add(node, node->read ? Task::List : Task::Probe);
+        start(walk);
+    }
 }

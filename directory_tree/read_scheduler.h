@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class KeptWays;
 struct DirectoryNode;
 
 // One pass of reading, with what to do with each result.
@@ -40,7 +42,8 @@ struct TreeWalk {
 // The directory tree's reads of folders: each walk runs on a thread of its own
 // (see files/directory_walk.h) and its results are handed, as they arrive, to
 // the tree on the window's thread. What a walk asks of a directory counts as
-// under way there until it answers or the walk ends.
+// under way there until it answers or the walk ends; nothing is asked below a
+// directory under way, since its thread may be blocked in it.
 class ReadScheduler : public QObject {
     Q_OBJECT
 
@@ -50,13 +53,24 @@ public:
     using WalkEnd = std::function<void(TreeWalk& walk)>;
 
     // applyResult takes each result; walkEnded runs once a walk has ended,
-    // answered or stopped. nodes finds the directories the steps name.
-    ReadScheduler(const NodesById& nodes, ResultTaker applyResult, WalkEnd walkEnded);
+    // answered or stopped. nodes finds the directories the steps name, below
+    // invisibleRoot (the node above "/"); keptWays are kept in their listings.
+    ReadScheduler(const NodesById& nodes, const DirectoryNode* invisibleRoot,
+                  const KeptWays& keptWays, ResultTaker applyResult, WalkEnd walkEnded);
 
     // Starts walk; the returned flag stops it.
     std::shared_ptr<std::atomic<bool>> start(const std::shared_ptr<TreeWalk>& walk);
     // The step answered: its directory is no longer under way for this walk.
     void noteAnswered(TreeWalk& walk, std::size_t step);
+
+    // Reads the subdirectories of a directory the user opened.
+    void readForUser(DirectoryNode* node);
+    // Learns soon whether node may have subdirectories, for an expand mark: a
+    // directory not read yet is probed once in generation; with again, one
+    // read or probed before is checked again.
+    void probe(DirectoryNode* node, bool again, int generation);
+    // Whether a directory on the way to node, or node itself, is under way.
+    bool waitsBelow(const DirectoryNode* node) const;
 
     // Whether directories asked for are still being read.
     bool isReading() const { return readsUnderWay > 0; }
@@ -70,10 +84,15 @@ signals:
 private:
     void countUnderWay(const TreeWalk& walk, std::size_t step, int change);
     void finish(TreeWalk& walk);
+    void flushProbes();
 
     const NodesById& nodes;
+    const DirectoryNode* invisibleRoot;
+    const KeptWays& keptWays;
     ResultTaker applyResult;
     WalkEnd walkEnded;
     int readsUnderWay = 0;
     int userReadsUnderWay = 0;
+    std::vector<quint64> probesDue;
+    QTimer probeTimer;
 };
