@@ -39,6 +39,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
           *this, directories, [this] { scheduleDelayedItemsLayout(); },
           [this] { sideways.forgetChildWidths(); })
     , sideways(*this, directories, depth)
+    , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
 {
     setModel(&directories);
     setHeaderHidden(true);
@@ -66,11 +67,8 @@ DirectoryTree::DirectoryTree(QWidget* parent)
 
 void DirectoryTree::setUpTimers()
 {
-    for (QTimer* timer : {&openTimer, &expandedTimer}) {
-        timer->setSingleShot(true);
-        timer->setInterval(0);
-    }
-    connect(&openTimer, &QTimer::timeout, this, [this] { openPending(); });
+    expandedTimer.setSingleShot(true);
+    expandedTimer.setInterval(0);
     connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
     reachedTimer.setSingleShot(true);
     reachedTimer.setInterval(100);

@@ -2,6 +2,7 @@
 
 #include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
+#include "directory_tree/pending_open.h"
 #include "directory_tree/sideways_scroller.h"
 
 #include <QTimer>
@@ -83,8 +84,6 @@ private:
     void recheckFromUser(const QModelIndex& index, bool expandWhenMarked);
     void expandWhenAsked();
     void showReadingForUser(bool reading);
-    void openLater(const QModelIndex& index);
-    void openPending();
     void revealPath(const QModelIndex& index);
     bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);
@@ -100,8 +99,7 @@ private:
     SidewaysScroller sideways; // the column's width and the current row in view sideways
     QString currentPath;
     QString startMessage;
-    QTimer openTimer;
-    QString pendingOpen;
+    PendingOpen pendingOpen; // the directory Enter opens once the presses before it are handled
     QTimer expandedTimer;
     QTimer busyPointerTimer;
     // Directories on the way being revealed that answered, expanded together

@@ -7,30 +7,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-namespace {
-
-bool isEnterKey(const QEvent* event)
-{
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-bool isInputAfterOpen(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        return !isEnterKey(event);
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (current.isValid())
@@ -50,7 +26,7 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        openLater(current);
+        pendingOpen.request(directories.pathOf(current));
         return;
     }
     QTreeView::keyPressEvent(event);
@@ -77,28 +53,9 @@ void DirectoryTree::collapseRow(const QModelIndex& index)
         collapse(index);
 }
 
-void DirectoryTree::openLater(const QModelIndex& index)
-{
-    // A held key queues presses faster than a large directory opens: only the
-    // last one queued is acted on. Any other input waits until it is open.
-    pendingOpen = directories.pathOf(index);
-    if (!openTimer.isActive())
-        qApp->installEventFilter(this);
-    openTimer.start();
-}
-
-void DirectoryTree::openPending()
-{
-    openTimer.stop();
-    qApp->removeEventFilter(this);
-    moveTo(pendingOpen);
-}
-
 bool DirectoryTree::eventFilter(QObject* watched, QEvent* event)
 {
-    // Input held back while work runs is seen again once it is handed over.
-    if (openTimer.isActive() && !busy::active() && isInputAfterOpen(event))
-        openPending();
+    pendingOpen.checkInput(event);
     return QTreeView::eventFilter(watched, event);
 }
 
