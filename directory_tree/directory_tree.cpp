@@ -39,6 +39,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
           *this, directories, [this] { scheduleDelayedItemsLayout(); },
           [this] { sideways.forgetChildWidths(); })
     , sideways(*this, directories, depth)
+    , markClicks(*this)
     , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
 {
     setModel(&directories);

@@ -2,6 +2,7 @@
 
 #include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
+#include "directory_tree/expand_mark_clicks.h"
 #include "directory_tree/pending_open.h"
 #include "directory_tree/sideways_scroller.h"
 
@@ -85,7 +86,6 @@ private:
     void expandWhenAsked();
     void showReadingForUser(bool reading);
     void revealPath(const QModelIndex& index);
-    bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);
     void expandForUser(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
@@ -99,7 +99,8 @@ private:
     SidewaysScroller sideways; // the column's width and the current row in view sideways
     QString currentPath;
     QString startMessage;
-    PendingOpen pendingOpen; // the directory Enter opens once the presses before it are handled
+    ExpandMarkClicks markClicks; // the clicks that belong to an expand mark
+    PendingOpen pendingOpen;     // the directory Enter opens once the presses before it are handled
     QTimer expandedTimer;
     QTimer busyPointerTimer;
     // Directories on the way being revealed that answered, expanded together
@@ -114,6 +115,5 @@ private:
     bool currentMovedByUser = false;
     QList<QPersistentModelIndex> newlyExpanded;
     bool revealing = false;      // expansions come from setPath, not the user
-    bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
     bool revealWhenShown = true; // bring the current row into view once laid out
 };

@@ -94,18 +94,6 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return current;
 }
 
-bool DirectoryTree::isInExpandMarkPlace(const QPoint& point, QModelIndex* row) const
-{
-    const QModelIndex index = indexAt(point);
-    if (!index.isValid())
-        return false;
-    const QRect item = visualRect(index); // starts after the row's indentation
-    const int markLeft = isRightToLeft() ? item.right() + 1 : item.left() - indentation();
-    if (row)
-        *row = index;
-    return QRect(markLeft, item.top(), indentation(), item.height()).contains(point);
-}
-
 void DirectoryTree::toggleExpanded(const QModelIndex& index)
 {
     if (isExpanded(index))
@@ -134,12 +122,8 @@ void DirectoryTree::expandForUser(const QModelIndex& index)
 
 void DirectoryTree::mousePressEvent(QMouseEvent* event)
 {
-    // The expand mark's place belongs to the mark whether it is drawn or not,
-    // so a mark that vanishes under the pointer (its directory turned out to
-    // have no subdirectories) never turns a second click into a row click.
     QModelIndex row;
-    mouseSwallowed = isInExpandMarkPlace(event->position().toPoint(), &row);
-    if (!mouseSwallowed) {
+    if (!markClicks.takePress(event->position().toPoint(), &row)) {
         QTreeView::mousePressEvent(event);
         return;
     }
@@ -150,7 +134,7 @@ void DirectoryTree::mousePressEvent(QMouseEvent* event)
 
 void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (std::exchange(mouseSwallowed, false)) {
+    if (markClicks.takeRelease()) {
         event->accept();
         return;
     }
@@ -159,8 +143,7 @@ void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
 
 void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (isInExpandMarkPlace(event->position().toPoint())) {
-        mouseSwallowed = true;
+    if (markClicks.takeDoubleClick(event->position().toPoint())) {
         event->accept();
         return;
     }
@@ -169,7 +152,7 @@ void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DirectoryTree::mouseMoveEvent(QMouseEvent* event)
 {
-    if (mouseSwallowed) {
+    if (markClicks.ownsClick()) {
         event->accept();
         return;
     }
