@@ -7,58 +7,25 @@
 
 DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
-    , invisibleRoot(std::make_unique<Node>())
     , reads(
-          nodesById, invisibleRoot.get(), keptWays,
+          nodes.byId(), nodes.invisibleRoot(), keptWays,
           [this](Walk& walk, const WalkResult& result) { applyResult(walk, result); },
           [this](Walk& walk) { walkEnded(walk); })
 {
     connect(&reads, &ReadScheduler::readingForUserChanged, this,
             &DirectoryTreeModel::readingForUserChanged);
-    invisibleRoot->read = true;
-    invisibleRoot->children.push_back(makeChild(invisibleRoot.get(), "/"));
-    invisibleRoot->children.front()->depth = 0;
 }
 
 DirectoryTreeModel::~DirectoryTreeModel() = default;
 
-std::unique_ptr<DirectoryTreeModel::Node> DirectoryTreeModel::makeChild(Node* parent,
-                                                                        const QString& name)
-{
-    auto child = std::make_unique<Node>();
-    child->id = nextNodeId++;
-    child->name = name;
-    child->parent = parent;
-    child->depth = parent->depth + 1;
-    nodesById.emplace(child->id, child.get());
-    return child;
-}
-
-void DirectoryTreeModel::forget(const Node* node)
-{
-    std::vector<const Node*> pending{node};
-    while (!pending.empty()) {
-        const Node* gone = pending.back();
-        pending.pop_back();
-        nodesById.erase(gone->id);
-        for (const auto& child : gone->children)
-            pending.push_back(child.get());
-    }
-}
-
 DirectoryTreeModel::Node* DirectoryTreeModel::nodeOf(const QModelIndex& index) const
 {
-    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : invisibleRoot.get();
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : nodes.invisibleRoot();
 }
 
 QModelIndex DirectoryTreeModel::indexOf(Node* node) const
 {
-    return node == invisibleRoot.get() ? QModelIndex() : createIndex(node->row, 0, node);
-}
-
-DirectoryTreeModel::Node* DirectoryTreeModel::fileSystemRoot() const
-{
-    return invisibleRoot->children.front().get();
+    return node == nodes.invisibleRoot() ? QModelIndex() : createIndex(node->row, 0, node);
 }
 
 QModelIndex DirectoryTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -134,9 +101,9 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return displayTextInRow(showsWholePath(index) ? pathOf(node) : node->name);
+        return displayTextInRow(showsWholePath(index) ? DirectoryNodes::pathOf(node) : node->name);
     case Qt::ToolTipRole:
-        return displayText(pathOf(node));
+        return displayText(DirectoryNodes::pathOf(node));
     default:
         return {};
     }
@@ -144,25 +111,7 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
 
 QString DirectoryTreeModel::pathOf(const QModelIndex& index) const
 {
-    return index.isValid() ? pathOf(nodeOf(index)) : QString();
-}
-
-QString DirectoryTreeModel::pathOf(const Node* node) const
-{
-    if (node->depth == 0)
-        return QStringLiteral("/");
-    // Built in place: paths thousands of levels deep are asked for often.
-    qsizetype length = 0;
-    for (const Node* step = node; step->depth > 0; step = step->parent)
-        length += 1 + step->name.size();
-    QString path(length, Qt::Uninitialized);
-    QChar* end = path.data() + length;
-    for (const Node* step = node; step->depth > 0; step = step->parent) {
-        end -= step->name.size();
-        std::copy(step->name.begin(), step->name.end(), end);
-        *--end = QLatin1Char('/');
-    }
-    return path;
+    return index.isValid() ? DirectoryNodes::pathOf(nodeOf(index)) : QString();
 }
 
 int DirectoryTreeModel::depthOf(const QModelIndex& index) const
@@ -207,34 +156,16 @@ quint64 DirectoryTreeModel::childrenVersion(const QModelIndex& parent) const
 
 QModelIndex DirectoryTreeModel::nearestIndexForPath(const QString& path) const
 {
-    Node* node = fileSystemRoot();
-    for (const QString& step : path.split('/', Qt::SkipEmptyParts)) {
-        const auto child =
-            std::find_if(node->children.begin(), node->children.end(),
-                         [&](const auto& candidate) { return candidate->name == step; });
-        if (child == node->children.end())
-            break;
-        node = child->get();
-    }
-    return indexOf(node);
+    return indexOf(nodes.nearest(path));
 }
 
 bool DirectoryTreeModel::isKnownGone(const QString& path) const
 {
     const Node* node = nodeOf(nearestIndexForPath(path));
-    return pathOf(node) != path && node->read && node->listingsUnderWay == 0;
+    return DirectoryNodes::pathOf(node) != path && node->read && node->listingsUnderWay == 0;
 }
 
 int DirectoryTreeModel::listingsReadBelow(const QModelIndex& top) const
 {
-    int listings = 0;
-    std::vector<const Node*> pending{nodeOf(top)};
-    while (!pending.empty()) {
-        const Node* node = pending.back();
-        pending.pop_back();
-        listings += node->timesListed;
-        for (const auto& child : node->children)
-            pending.push_back(child.get());
-    }
-    return listings;
+    return DirectoryNodes::listingsReadBelow(nodeOf(top));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory_tree/directory_nodes.h"
 #include "directory_tree/kept_ways.h"
 #include "directory_tree/read_scheduler.h"
 #include "directory_tree/walk_planner.h"
@@ -113,10 +114,6 @@ private:
     using Node = DirectoryNode;
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(Node* node) const;
-    Node* fileSystemRoot() const;
-    QString pathOf(const Node* node) const;
-    std::unique_ptr<Node> makeChild(Node* parent, const QString& name);
-    void forget(const Node* node);
 
     // Reading, off the window's thread.
     using Walk = TreeWalk;
@@ -134,11 +131,7 @@ private:
     void noteRead(Node* node, const WalkResult& result);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
-    // The children before a change, by name: those that replaceChildren did
-    // not keep, which live on until the view no longer refers to them.
-    using ChildrenByName = std::unordered_map<QString, std::unique_ptr<Node>>;
-    ChildrenByName replaceChildren(Node* node, const QStringList& names,
-                                   const QStringList& unlisted);
+    using ChildrenByName = DirectoryNodes::ChildrenByName;
     // Moves the view's persistent indexes below a changed directory to where
     // their rows are now, or to none where the rows are gone; owners holds,
     // for each index, the directory's child that its row lies in.
@@ -146,14 +139,11 @@ private:
                     const ChildrenByName& gone);
     void insertChildren(Node* node, const QStringList& names, const QStringList& unlisted);
 
-    std::unique_ptr<Node> invisibleRoot;
-    std::unordered_map<quint64, Node*> nodesById;
-    quint64 nextNodeId = 1;
+    DirectoryNodes nodes;
     KeptWays keptWays;
     QPersistentModelIndex wholePathsBelow;
     QString columnCaption;
     int generation = 0; // counts refreshes
-    quint64 nextVersion = 1;
     int listingCount = 0;
     ReadScheduler reads;
 };

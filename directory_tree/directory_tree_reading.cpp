@@ -11,8 +11,7 @@ void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
         return;
     }
     reads.noteAnswered(walk, result.step);
-    const auto found = nodesById.find(walk.nodes[result.step]);
-    Node* node = found == nodesById.end() ? nullptr : found->second;
+    Node* node = nodes.find(walk.nodes[result.step]);
     if (node && walk.kind == Walk::Kind::Probe)
         applyProbe(node, result);
     else if (node)
@@ -25,7 +24,7 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
 {
     if (walk.wayBroken)
         return;
-    Node* parent = walk.reached ? nodesById[walk.reached] : invisibleRoot.get();
+    Node* parent = walk.reached ? nodes.find(walk.reached) : nodes.invisibleRoot();
     Node* node = parent ? parent->childNamed(walk.way[result.step]) : nullptr;
     if (!node || isGoneError(result.openError)) {
         // Gone: its nearest existing ancestor is as far as the way goes.
@@ -69,8 +68,7 @@ void DirectoryTreeModel::walkEnded(Walk& walk)
     if (walk.onFocusChecked)
         std::exchange(walk.onFocusChecked, {})();
     if (walk.onDone) {
-        const auto reached = nodesById.find(walk.reached);
-        std::exchange(walk.onDone,
-                      {})(reached == nodesById.end() ? QModelIndex() : indexOf(reached->second));
+        Node* reached = nodes.find(walk.reached);
+        std::exchange(walk.onDone, {})(reached ? indexOf(reached) : QModelIndex());
     }
 }

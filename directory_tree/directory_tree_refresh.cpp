@@ -82,26 +82,20 @@ void DirectoryTreeModel::applyListing(Node* node, const WalkResult& result)
 void DirectoryTreeModel::insertChildren(Node* node, const QStringList& names,
                                         const QStringList& unlisted)
 {
-    node->childrenVersion = nextVersion++;
+    node->childrenVersion = nodes.newChildrenVersion();
     if (names.isEmpty()) {
         // Tell the view that the expand mark it showed has nothing behind it.
         expandMarkChanged(indexOf(node));
         return;
     }
     beginInsertRows(indexOf(node), 0, static_cast<int>(names.size()) - 1);
-    node->children.reserve(names.size());
-    for (const QString& name : names) {
-        std::unique_ptr<Node> child = makeChild(node, name);
-        child->row = static_cast<int>(node->children.size());
-        child->listed = !unlisted.contains(name);
-        node->children.push_back(std::move(child));
-    }
+    nodes.addChildren(node, names, unlisted);
     endInsertRows();
 }
 
 void DirectoryTreeModel::dropStepsNoLongerKept(const QString& formerFocus)
 {
-    Node* node = fileSystemRoot();
+    Node* node = nodes.fileSystemRoot();
     for (const QString& step : formerFocus.split('/', Qt::SkipEmptyParts)) {
         if (!node->read)
             return;
@@ -144,35 +138,10 @@ void DirectoryTreeModel::reconcile(Node* node, const QStringList& names,
     owners.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
         owners.push_back(childContaining(nodeOf(index), node));
-    const ChildrenByName gone = replaceChildren(node, names, unlisted);
+    const ChildrenByName gone = nodes.replaceChildren(node, names, unlisted);
     followRows(persistent, owners, gone);
     emit layoutChanged(changedParent);
     // The rows that went away are destroyed here, once nothing refers to them.
-}
-
-DirectoryTreeModel::ChildrenByName DirectoryTreeModel::replaceChildren(Node* node,
-                                                                       const QStringList& names,
-                                                                       const QStringList& unlisted)
-{
-    ChildrenByName previous;
-    for (auto& child : node->children)
-        previous.emplace(child->name, std::move(child));
-    node->children.clear();
-    node->children.reserve(names.size());
-    for (const QString& name : names) {
-        std::unique_ptr<Node> child;
-        if (const auto found = previous.find(name); found != previous.end()) {
-            child = std::move(found->second);
-            previous.erase(found);
-        } else {
-            child = makeChild(node, name);
-        }
-        child->row = static_cast<int>(node->children.size());
-        child->listed = !unlisted.contains(name);
-        node->children.push_back(std::move(child));
-    }
-    node->childrenVersion = nextVersion++;
-    return previous;
 }
 
 void DirectoryTreeModel::followRows(const QModelIndexList& persistent,
@@ -181,7 +150,7 @@ void DirectoryTreeModel::followRows(const QModelIndexList& persistent,
     std::unordered_set<const Node*> removed;
     for (const auto& entry : gone) {
         removed.insert(entry.second.get());
-        forget(entry.second.get());
+        nodes.forget(entry.second.get());
     }
     QModelIndexList from;
     QModelIndexList to;

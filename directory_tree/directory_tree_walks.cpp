@@ -24,7 +24,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     walk->onReached = std::move(onReached);
     walk->onDone = std::move(onDone);
     walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
-    WalkPlanner(*walk, keptWays, invisibleRoot.get()).addWayFromRoot();
+    WalkPlanner(*walk, keptWays, nodes.invisibleRoot()).addWayFromRoot();
     return reads.start(walk);
 }
 
@@ -33,12 +33,12 @@ void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> o
     ++generation;
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Refresh;
-    WalkPlanner planner(*walk, keptWays, invisibleRoot.get());
+    WalkPlanner planner(*walk, keptWays, nodes.invisibleRoot());
     // The way to the focus first: the base directory must not be one that went away.
     planner.addWayTo(nodeOf(nearestIndexForPath(keptWays.focusPath())), generation);
     walk->focusChecked = static_cast<qsizetype>(walk->steps.size()) - 1;
     walk->onFocusChecked = std::move(onFocusChecked);
-    planner.addShownBelow(fileSystemRoot(), shownNodes(shown), generation);
+    planner.addShownBelow(nodes.fileSystemRoot(), shownNodes(shown), generation);
     reads.start(walk);
 }
 
@@ -49,7 +49,7 @@ void DirectoryTreeModel::refreshBelow(const QModelIndex& index, const ShownTest&
         return;
     auto walk = std::make_shared<Walk>();
     walk->kind = Walk::Kind::Refresh;
-    WalkPlanner(*walk, keptWays, invisibleRoot.get())
+    WalkPlanner(*walk, keptWays, nodes.invisibleRoot())
         .addShownBelow(node, shownNodes(shown), generation);
     if (!walk->steps.empty())
         reads.start(walk);
