@@ -39,6 +39,8 @@ DirectoryTree::DirectoryTree(QWidget* parent)
           *this, directories, [this] { scheduleDelayedItemsLayout(); },
           [this] { sideways.forgetChildWidths(); })
     , sideways(*this, directories, depth)
+    , userExpansions(*this, directories,
+                     [this](const QString& directory) { emit waitLeft(directory); })
     , markClicks(*this)
     , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
 {
@@ -97,15 +99,17 @@ void DirectoryTree::connectModelSignals()
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
             &DirectoryTree::markWidthOutdated);
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
-            &DirectoryTree::expandWhenAsked);
+            [this] { userExpansions.expandWhenAsked(); });
     // A current row whose directory went away leaves its nearest ancestor
     // current, whenever the reading that found it gone answers.
     connect(&directories, &QAbstractItemModel::layoutChanged, this, [this] {
         if (!currentIndex().isValid() && !lastCurrent.isEmpty())
             setCurrentIndex(directories.nearestIndexForPath(lastCurrent));
     });
-    connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
-    connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
+    connect(&directories, &QAbstractItemModel::rowsInserted, this,
+            [this] { userExpansions.expandWhenAsked(); });
+    connect(&directories, &QAbstractItemModel::dataChanged, this,
+            [this] { userExpansions.expandWhenAsked(); });
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
             &DirectoryTree::showReadingForUser);
 }
@@ -250,27 +254,6 @@ void DirectoryTree::keepFocusThatWentAway(const QString& wasCurrent)
     }
     if (!currentIndex().isValid())
         setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
-}
-
-void DirectoryTree::recheckFromUser(const QModelIndex& index, bool expandWhenMarked)
-{
-    // A directory may have gained subdirectories since it was last looked at.
-    directories.probe(index, true);
-    if (expandWhenMarked)
-        this->expandWhenMarked = index;
-}
-
-void DirectoryTree::expandWhenAsked()
-{
-    if (!expandWhenMarked.isValid())
-        return;
-    const QModelIndex asked = std::exchange(expandWhenMarked, {});
-    if (asked == currentIndex() && directories.hasChildren(asked) && !isExpanded(asked)) {
-        expand(asked);
-        scrollTo(asked);
-    } else if (directories.isReading()) {
-        expandWhenMarked = asked; // its answer has not come yet
-    }
 }
 
 void DirectoryTree::showReadingForUser(bool reading)

@@ -5,6 +5,7 @@
 #include "directory_tree/expand_mark_clicks.h"
 #include "directory_tree/pending_open.h"
 #include "directory_tree/sideways_scroller.h"
+#include "directory_tree/user_expansions.h"
 
 #include <QTimer>
 #include <QTreeView>
@@ -82,12 +83,8 @@ private:
     void expandReachedNow();
     void refreshInPlace();
     void keepFocusThatWentAway(const QString& wasCurrent);
-    void recheckFromUser(const QModelIndex& index, bool expandWhenMarked);
-    void expandWhenAsked();
     void showReadingForUser(bool reading);
     void revealPath(const QModelIndex& index);
-    void toggleExpanded(const QModelIndex& index);
-    void expandForUser(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
 
@@ -99,16 +96,16 @@ private:
     SidewaysScroller sideways; // the column's width and the current row in view sideways
     QString currentPath;
     QString startMessage;
-    ExpandMarkClicks markClicks; // the clicks that belong to an expand mark
-    PendingOpen pendingOpen;     // the directory Enter opens once the presses before it are handled
+    UserExpansions userExpansions; // the expansions the user asks for
+    ExpandMarkClicks markClicks;   // the clicks that belong to an expand mark
+    PendingOpen pendingOpen; // the directory Enter opens once the presses before it are handled
     QTimer expandedTimer;
     QTimer busyPointerTimer;
     // Directories on the way being revealed that answered, expanded together
     // a few times a second: each expansion lays out every row shown.
     QList<QPersistentModelIndex> reached;
     QTimer reachedTimer;
-    QPersistentModelIndex expandWhenMarked; // Right on a row without a mark
-    QString lastCurrent;                    // where the current row was
+    QString lastCurrent; // where the current row was
     // The current row is one the list or the user chose, not one the view
     // took on its own while the way to the start was still being read.
     bool currentChosen = false;

@@ -2,7 +2,6 @@
 // Enter and a double-click open one, Left and Right expand and collapse at any
 // depth, and the expand mark's place belongs to the mark.
 #include "directory_tree/directory_tree.h"
-#include "window_runtime/busy_work.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,7 +34,7 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
 void DirectoryTree::clickRow(const QModelIndex& index)
 {
     setCurrentIndex(index); // a mouse press has made it current already
-    recheckFromUser(index, false);
+    userExpansions.recheck(index, false);
     emit directoryClicked(directories.pathOf(index));
 }
 
@@ -43,7 +42,7 @@ void DirectoryTree::expandRow(const QModelIndex& index)
 {
     if (isExpanded(index) || !directories.hasChildren(index))
         return;
-    expandForUser(index);
+    userExpansions.expand(index);
     scrollTo(index);
 }
 
@@ -72,12 +71,12 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
         style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
     if (towardsChildren) {
         if (!isExpanded(current) && directories.hasChildren(current)) {
-            expandForUser(current);
+            userExpansions.expand(current);
             scrollTo(current);
             return current;
         }
         if (!directories.hasChildren(current))
-            recheckFromUser(current, true);
+            userExpansions.recheck(current, true);
         if (stepsIntoChildren && isExpanded(current) && directories.rowCount(current) > 0)
             return directories.index(0, 0, current);
         return current;
@@ -94,32 +93,6 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return current;
 }
 
-void DirectoryTree::toggleExpanded(const QModelIndex& index)
-{
-    if (isExpanded(index))
-        collapse(index);
-    else if (directories.hasChildren(index))
-        expandForUser(index);
-}
-
-void DirectoryTree::expandForUser(const QModelIndex& index)
-{
-    expand(index);
-    // The view would ask for its rows only when it lays them out.
-    if (directories.canFetchMore(index))
-        directories.fetchMore(index);
-    // A directory not read yet is read now: keys given meanwhile act on what
-    // it shows once it has answered (or once Esc has left the wait).
-    const QPersistentModelIndex row(index);
-    const busy::Ending ending = busy::waitUntil(
-        [this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
-    if (ending == busy::Ending::Answered || !row.isValid())
-        return;
-    collapse(row); // not opened after all; its rows show if it answers later
-    if (ending == busy::Ending::Escape)
-        emit waitLeft(directories.pathOf(row));
-}
-
 void DirectoryTree::mousePressEvent(QMouseEvent* event)
 {
     QModelIndex row;
@@ -128,7 +101,7 @@ void DirectoryTree::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton)
-        toggleExpanded(row);
+        userExpansions.toggle(row);
     event->accept();
 }
 
