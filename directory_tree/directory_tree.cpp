@@ -39,7 +39,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
           *this, directories, [this] { scheduleDelayedItemsLayout(); },
           [this] { sideways.forgetChildWidths(); })
     , sideways(*this, directories, depth)
-    , userExpansions(*this, directories,
+    , userExpansions(*this, directories, depth,
                      [this](const QString& directory) { emit waitLeft(directory); })
     , markClicks(*this)
     , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
@@ -425,28 +425,7 @@ QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
     const bool towardsChildren = (action == MoveRight) != isRightToLeft();
     const bool stepsIntoChildren =
         style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
-    if (towardsChildren) {
-        if (!isExpanded(current) && directories.hasChildren(current)) {
-            userExpansions.expand(current);
-            scrollTo(current);
-            return current;
-        }
-        if (!directories.hasChildren(current))
-            userExpansions.recheck(current, true);
-        if (stepsIntoChildren && isExpanded(current) && directories.rowCount(current) > 0)
-            return directories.index(0, 0, current);
-        return current;
-    }
-    if (isExpanded(current)) {
-        collapse(current);
-        scrollTo(current);
-        return current;
-    }
-    if (stepsIntoChildren && current.parent().isValid()) {
-        depth.keepRootNear(current.parent()); // the root itself: it moves up
-        return current.parent();
-    }
-    return current;
+    return userExpansions.stepSideways(current, towardsChildren, stepsIntoChildren);
 }
 
 void DirectoryTree::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #include "directory_tree/user_expansions.h"
 
+#include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
 #include "window_runtime/busy_work.h"
 
@@ -7,10 +8,11 @@
 
 #include <utility>
 
-UserExpansions::UserExpansions(QTreeView& view, DirectoryTreeModel& directories,
+UserExpansions::UserExpansions(QTreeView& view, DirectoryTreeModel& directories, DepthWindow& depth,
                                std::function<void(const QString& directory)> waitLeft)
     : view(view)
     , directories(directories)
+    , depth(depth)
     , waitLeft(std::move(waitLeft))
 {}
 
@@ -59,4 +61,31 @@ void UserExpansions::expandWhenAsked()
     } else if (directories.isReading()) {
         rowToExpandWhenMarked = asked; // its answer has not come yet
     }
+}
+
+QModelIndex UserExpansions::stepSideways(const QModelIndex& current, bool towardsChildren,
+                                         bool stepsIntoChildren)
+{
+    if (towardsChildren) {
+        if (!view.isExpanded(current) && directories.hasChildren(current)) {
+            expand(current);
+            view.scrollTo(current);
+            return current;
+        }
+        if (!directories.hasChildren(current))
+            recheck(current, true);
+        if (stepsIntoChildren && view.isExpanded(current) && directories.rowCount(current) > 0)
+            return directories.index(0, 0, current);
+        return current;
+    }
+    if (view.isExpanded(current)) {
+        view.collapse(current);
+        view.scrollTo(current);
+        return current;
+    }
+    if (stepsIntoChildren && current.parent().isValid()) {
+        depth.keepRootNear(current.parent()); // the root itself: it moves up
+        return current.parent();
+    }
+    return current;
 }

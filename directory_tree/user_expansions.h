@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class DepthWindow;
 class DirectoryTreeModel;
 class QTreeView;
 
@@ -17,7 +18,7 @@ class QTreeView;
 class UserExpansions {
 public:
     // waitLeft gets the directory whose wait the user left with Esc.
-    UserExpansions(QTreeView& view, DirectoryTreeModel& directories,
+    UserExpansions(QTreeView& view, DirectoryTreeModel& directories, DepthWindow& depth,
                    std::function<void(const QString& directory)> waitLeft);
 
     // Expands the row, waiting until its directory has answered.
@@ -30,10 +31,16 @@ public:
     // Expands the row asked for once its mark shows; to be called whenever
     // the model's rows or marks change.
     void expandWhenAsked();
+    // Right (towards the children) or Left on the current row: expands or
+    // collapses it, or, where the style steps into children, moves to its
+    // first child or its parent. Returns the row that is current then.
+    QModelIndex stepSideways(const QModelIndex& current, bool towardsChildren,
+                             bool stepsIntoChildren);
 
 private:
     QTreeView& view;
     DirectoryTreeModel& directories;
+    DepthWindow& depth;
     std::function<void(const QString& directory)> waitLeft;
     QPersistentModelIndex rowToExpandWhenMarked; // Right on a row without a mark
 };
