@@ -42,6 +42,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     , userExpansions(*this, directories, depth,
                      [this](const QString& directory) { emit waitLeft(directory); })
     , markClicks(*this)
+    , busyPointer(*this)
     , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
 {
     setModel(&directories);
@@ -76,10 +77,6 @@ void DirectoryTree::setUpTimers()
     reachedTimer.setSingleShot(true);
     reachedTimer.setInterval(100);
     connect(&reachedTimer, &QTimer::timeout, this, &DirectoryTree::expandReachedNow);
-    busyPointerTimer.setSingleShot(true);
-    busyPointerTimer.setInterval(100);
-    connect(&busyPointerTimer, &QTimer::timeout, this,
-            [this] { viewport()->setCursor(Qt::BusyCursor); });
 }
 
 void DirectoryTree::connectViewSignals()
@@ -111,7 +108,7 @@ void DirectoryTree::connectModelSignals()
     connect(&directories, &QAbstractItemModel::dataChanged, this,
             [this] { userExpansions.expandWhenAsked(); });
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
-            &DirectoryTree::showReadingForUser);
+            [this](bool reading) { busyPointer.showReading(reading); });
 }
 
 QString DirectoryTree::currentDirectory() const
@@ -254,16 +251,6 @@ void DirectoryTree::keepFocusThatWentAway(const QString& wasCurrent)
     }
     if (!currentIndex().isValid())
         setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
-}
-
-void DirectoryTree::showReadingForUser(bool reading)
-{
-    if (reading) {
-        busyPointerTimer.start();
-        return;
-    }
-    busyPointerTimer.stop();
-    viewport()->unsetCursor();
 }
 
 void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)

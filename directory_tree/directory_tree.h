@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory_tree/busy_pointer.h"
 #include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
 #include "directory_tree/expand_mark_clicks.h"
@@ -83,7 +84,6 @@ private:
     void expandReachedNow();
     void refreshInPlace();
     void keepFocusThatWentAway(const QString& wasCurrent);
-    void showReadingForUser(bool reading);
     void revealPath(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
@@ -98,9 +98,9 @@ private:
     QString startMessage;
     UserExpansions userExpansions; // the expansions the user asks for
     ExpandMarkClicks markClicks;   // the clicks that belong to an expand mark
+    BusyPointer busyPointer;       // while a directory the user opened is read
     PendingOpen pendingOpen; // the directory Enter opens once the presses before it are handled
     QTimer expandedTimer;
-    QTimer busyPointerTimer;
     // Directories on the way being revealed that answered, expanded together
     // a few times a second: each expansion lays out every row shown.
     QList<QPersistentModelIndex> reached;
