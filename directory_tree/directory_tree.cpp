@@ -100,8 +100,8 @@ void DirectoryTree::connectModelSignals()
     // A current row whose directory went away leaves its nearest ancestor
     // current, whenever the reading that found it gone answers.
     connect(&directories, &QAbstractItemModel::layoutChanged, this, [this] {
-        if (!currentIndex().isValid() && !lastCurrent.isEmpty())
-            setCurrentIndex(directories.nearestIndexForPath(lastCurrent));
+        if (!currentIndex().isValid() && !lastCurrentPath.isEmpty())
+            setCurrentIndex(directories.nearestIndexForPath(lastCurrentPath));
     });
     connect(&directories, &QAbstractItemModel::rowsInserted, this,
             [this] { userExpansions.expandWhenAsked(); });
@@ -180,7 +180,7 @@ void DirectoryTree::moveTo(const QString& directory)
 
 void DirectoryTree::expandReached(const QModelIndex& index)
 {
-    reached.append(index);
+    reachedToExpand.append(index);
     if (!reachedTimer.isActive())
         reachedTimer.start();
 }
@@ -192,8 +192,8 @@ void DirectoryTree::expandReachedNow()
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
-    depth.keepRootNearLastOf(reached);
-    for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
+    depth.keepRootNearLastOf(reachedToExpand);
+    for (const QPersistentModelIndex& index : std::exchange(reachedToExpand, {})) {
         if (index.isValid())
             expand(index);
     }
@@ -352,7 +352,7 @@ void DirectoryTree::probeVisibleRows()
 void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (current.isValid())
-        lastCurrent = directories.pathOf(current);
+        lastCurrentPath = directories.pathOf(current);
     if (!revealing && previous.isValid())
         currentMovedByUser = true;
     if (!revealing && (currentChosen || currentMovedByUser))

@@ -103,9 +103,9 @@ private:
     QTimer expandedTimer;
     // Directories on the way being revealed that answered, expanded together
     // a few times a second: each expansion lays out every row shown.
-    QList<QPersistentModelIndex> reached;
+    QList<QPersistentModelIndex> reachedToExpand;
     QTimer reachedTimer;
-    QString lastCurrent; // where the current row was
+    QString lastCurrentPath; // where the current row was
     // The current row is one the list or the user chose, not one the view
     // took on its own while the way to the start was still being read.
     bool currentChosen = false;
