@@ -3,13 +3,16 @@
 #include "directory_tree/directory_tree_accessible.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "list_boxes/focus_mark.h"
 #include "window_runtime/busy_work.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace {
 
@@ -32,6 +35,15 @@ QString startMessageFor(const StartDirectory& start)
 
 DirectoryTree::DirectoryTree(QWidget* parent)
     : QTreeView(parent)
+    , depth(
+          *this, directories, [this] { scheduleDelayedItemsLayout(); },
+          [this] { sideways.forgetChildWidths(); })
+    , sideways(*this, directories, depth)
+    , userExpansions(*this, directories, depth,
+                     [this](const QString& directory) { emit waitLeft(directory); })
+    , markClicks(*this)
+    , busyPointer(*this)
+    , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
 {
     setModel(&directories);
     setHeaderHidden(true);
@@ -59,19 +71,12 @@ DirectoryTree::DirectoryTree(QWidget* parent)
 
 void DirectoryTree::setUpTimers()
 {
-    for (QTimer* timer : {&openTimer, &expandedTimer}) {
-        timer->setSingleShot(true);
-        timer->setInterval(0);
-    }
-    connect(&openTimer, &QTimer::timeout, this, [this] { openPending(); });
+    expandedTimer.setSingleShot(true);
+    expandedTimer.setInterval(0);
     connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
     reachedTimer.setSingleShot(true);
     reachedTimer.setInterval(100);
     connect(&reachedTimer, &QTimer::timeout, this, &DirectoryTree::expandReachedNow);
-    busyPointerTimer.setSingleShot(true);
-    busyPointerTimer.setInterval(100);
-    connect(&busyPointerTimer, &QTimer::timeout, this,
-            [this] { viewport()->setCursor(Qt::BusyCursor); });
 }
 
 void DirectoryTree::connectViewSignals()
@@ -91,17 +96,19 @@ void DirectoryTree::connectModelSignals()
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
             &DirectoryTree::markWidthOutdated);
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
-            &DirectoryTree::expandWhenAsked);
+            [this] { userExpansions.expandWhenAsked(); });
     // A current row whose directory went away leaves its nearest ancestor
     // current, whenever the reading that found it gone answers.
     connect(&directories, &QAbstractItemModel::layoutChanged, this, [this] {
-        if (!currentIndex().isValid() && !lastCurrent.isEmpty())
-            setCurrentIndex(directories.nearestIndexForPath(lastCurrent));
+        if (!currentIndex().isValid() && !lastCurrentPath.isEmpty())
+            setCurrentIndex(directories.nearestIndexForPath(lastCurrentPath));
     });
-    connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
-    connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
+    connect(&directories, &QAbstractItemModel::rowsInserted, this,
+            [this] { userExpansions.expandWhenAsked(); });
+    connect(&directories, &QAbstractItemModel::dataChanged, this,
+            [this] { userExpansions.expandWhenAsked(); });
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
-            &DirectoryTree::showReadingForUser);
+            [this](bool reading) { busyPointer.showReading(reading); });
 }
 
 QString DirectoryTree::currentDirectory() const
@@ -173,7 +180,7 @@ void DirectoryTree::moveTo(const QString& directory)
 
 void DirectoryTree::expandReached(const QModelIndex& index)
 {
-    reached.append(index);
+    reachedToExpand.append(index);
     if (!reachedTimer.isActive())
         reachedTimer.start();
 }
@@ -185,8 +192,8 @@ void DirectoryTree::expandReachedNow()
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
-    keepRootNearLastOf(reached);
-    for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
+    depth.keepRootNearLastOf(reachedToExpand);
+    for (const QPersistentModelIndex& index : std::exchange(reachedToExpand, {})) {
         if (index.isValid())
             expand(index);
     }
@@ -207,7 +214,7 @@ void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
 void DirectoryTree::revealPath(const QModelIndex& index)
 {
     scheduleDelayedItemsLayout();
-    keepRootNear(index);
+    depth.keepRootNear(index);
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
     setCurrentIndex(index);
@@ -246,37 +253,6 @@ void DirectoryTree::keepFocusThatWentAway(const QString& wasCurrent)
         setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
 }
 
-void DirectoryTree::recheckFromUser(const QModelIndex& index, bool expandWhenMarked)
-{
-    // A directory may have gained subdirectories since it was last looked at.
-    directories.probe(index, true);
-    if (expandWhenMarked)
-        this->expandWhenMarked = index;
-}
-
-void DirectoryTree::expandWhenAsked()
-{
-    if (!expandWhenMarked.isValid())
-        return;
-    const QModelIndex asked = std::exchange(expandWhenMarked, {});
-    if (asked == currentIndex() && directories.hasChildren(asked) && !isExpanded(asked)) {
-        expand(asked);
-        scrollTo(asked);
-    } else if (directories.isReading()) {
-        expandWhenMarked = asked; // its answer has not come yet
-    }
-}
-
-void DirectoryTree::showReadingForUser(bool reading)
-{
-    if (reading) {
-        busyPointerTimer.start();
-        return;
-    }
-    busyPointerTimer.stop();
-    viewport()->unsetCursor();
-}
-
 void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
 {
     if (revealing)
@@ -295,4 +271,185 @@ void DirectoryTree::checkNewlyExpanded()
             directories.refreshBelow(
                 expanded, [this](const QModelIndex& index) { return isExpanded(index); });
     }
+}
+
+void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int scrolledBefore = horizontalScrollBar()->value();
+    sideways.updateColumnWidthIfOutdated();
+    QTreeView::scrollTo(index, hint);
+    sideways.scrollTo(index, scrolledBefore);
+}
+
+void DirectoryTree::updateGeometries()
+{
+    sideways.updateColumnWidthIfOutdated();
+    QTreeView::updateGeometries();
+}
+
+void DirectoryTree::resizeEvent(QResizeEvent* event)
+{
+    // A scroll bar that comes or goes resizes the viewport: a current row that
+    // was in view stays in view.
+    const QRect current = visualRect(currentIndex());
+    const bool wasInView =
+        current.isValid() && current.top() >= 0 && current.bottom() < event->oldSize().height();
+    QTreeView::resizeEvent(event);
+    markWidthOutdated();
+    if (wasInView && current.bottom() >= viewport()->height())
+        scrollTo(currentIndex());
+}
+
+void DirectoryTree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (std::exchange(revealWhenShown, false)) {
+        horizontalScrollBar()->setValue(0); // scrolled before the view had its size
+        scrollTo(currentIndex(), PositionAtCenter);
+    }
+}
+
+void DirectoryTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        sideways.forgetMeasure();
+    }
+    QTreeView::changeEvent(event);
+}
+
+// The current row shows the focus as the lists' rows do, around its name.
+void DirectoryTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (hasFocus() && index == currentIndex())
+        drawFocusMark(*painter, visualRect(index), palette());
+}
+
+void DirectoryTree::paintEvent(QPaintEvent* event)
+{
+    probeVisibleRows();
+    QTreeView::paintEvent(event);
+}
+
+void DirectoryTree::probeVisibleRows()
+{
+    // Whether a directory not read yet has subdirectories is learned for the
+    // rows about to be painted only, so that their expand marks tell the truth.
+    const int bottom = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+        if (visualRect(row).top() >= bottom)
+            break;
+        if (!directories.isRead(row))
+            directories.probe(row);
+    }
+}
+
+// The keys and mouse: Space and a click report a directory, Enter and a
+// double-click open one, Left and Right expand and collapse at any depth, and
+// the expand mark's place belongs to the mark.
+
+void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid())
+        lastCurrentPath = directories.pathOf(current);
+    if (!revealing && previous.isValid())
+        currentMovedByUser = true;
+    if (!revealing && (currentChosen || currentMovedByUser))
+        depth.keepRootNear(current);
+    QTreeView::currentChanged(current, previous);
+}
+
+void DirectoryTree::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && event->key() == Qt::Key_Space) {
+        clickRow(current);
+        return;
+    }
+    if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        pendingOpen.request(directories.pathOf(current));
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void DirectoryTree::clickRow(const QModelIndex& index)
+{
+    setCurrentIndex(index); // a mouse press has made it current already
+    userExpansions.recheck(index, false);
+    emit directoryClicked(directories.pathOf(index));
+}
+
+void DirectoryTree::expandRow(const QModelIndex& index)
+{
+    if (isExpanded(index) || !directories.hasChildren(index))
+        return;
+    userExpansions.expand(index);
+    scrollTo(index);
+}
+
+void DirectoryTree::collapseRow(const QModelIndex& index)
+{
+    if (isExpanded(index))
+        collapse(index);
+}
+
+bool DirectoryTree::eventFilter(QObject* watched, QEvent* event)
+{
+    pendingOpen.checkInput(event);
+    return QTreeView::eventFilter(watched, event);
+}
+
+QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || (action != MoveLeft && action != MoveRight))
+        return QTreeView::moveCursor(action, modifiers);
+    // The view would scroll sideways instead of expanding or collapsing once
+    // the tree is scrolled; here Left and Right act on the row as they do near
+    // the top, and the row stays in view.
+    const bool towardsChildren = (action == MoveRight) != isRightToLeft();
+    const bool stepsIntoChildren =
+        style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+    return userExpansions.stepSideways(current, towardsChildren, stepsIntoChildren);
+}
+
+void DirectoryTree::mousePressEvent(QMouseEvent* event)
+{
+    QModelIndex row;
+    if (!markClicks.takePress(event->position().toPoint(), &row)) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        userExpansions.toggle(row);
+    event->accept();
+}
+
+void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (markClicks.takeRelease()) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (markClicks.takeDoubleClick(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void DirectoryTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (markClicks.ownsClick()) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
 }

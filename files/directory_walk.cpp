@@ -65,7 +65,7 @@ bool isCurrent(const WalkStep& step, const FileStamp& stamp)
 void list(const WalkStep& step, const OpenDirectory& directory, WalkResult& result)
 {
     result.listing = readSubdirectories(directory);
-    for (const QString& name : step.stepsToKeep) {
+    for (const QString& name : step.keptChildNames) {
         if (entryMayExist(directory, name))
             result.keptSteps.append(name);
     }

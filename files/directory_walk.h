@@ -29,7 +29,7 @@ struct WalkStep {
     std::optional<FileStamp> known;
     // Names below it that are to be shown even where its listing lacks them,
     // when they may exist.
-    QStringList stepsToKeep;
+    QStringList keptChildNames;
 };
 
 struct WalkResult {

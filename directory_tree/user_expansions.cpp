@@ -1,0 +1,91 @@
+#include "directory_tree/user_expansions.h"
+
+#include "directory_tree/depth_window.h"
+#include "directory_tree/directory_tree_model.h"
+#include "window_runtime/busy_work.h"
+
+#include <QTreeView>
+
+#include <utility>
+
+UserExpansions::UserExpansions(QTreeView& view, DirectoryTreeModel& directories, DepthWindow& depth,
+                               std::function<void(const QString& directory)> waitLeft)
+    : view(view)
+    , directories(directories)
+    , depth(depth)
+    , waitLeft(std::move(waitLeft))
+{}
+
+void UserExpansions::toggle(const QModelIndex& index)
+{
+    if (view.isExpanded(index))
+        view.collapse(index);
+    else if (directories.hasChildren(index))
+        expand(index);
+}
+
+void UserExpansions::expand(const QModelIndex& index)
+{
+    view.expand(index);
+    // The view would ask for its rows only when it lays them out.
+    if (directories.canFetchMore(index))
+        directories.fetchMore(index);
+    // A directory not read yet is read now: keys given meanwhile act on what
+    // it shows once it has answered (or once Esc has left the wait).
+    const QPersistentModelIndex row(index);
+    const busy::Ending ending = busy::waitUntil(
+        [this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
+    if (ending == busy::Ending::Answered || !row.isValid())
+        return;
+    view.collapse(row); // not opened after all; its rows show if it answers later
+    if (ending == busy::Ending::Escape)
+        waitLeft(directories.pathOf(row));
+}
+
+void UserExpansions::recheck(const QModelIndex& index, bool expandWhenMarked)
+{
+    // A directory may have gained subdirectories since it was last looked at.
+    directories.probe(index, true);
+    if (expandWhenMarked)
+        rowToExpandWhenMarked = index;
+}
+
+void UserExpansions::expandWhenAsked()
+{
+    if (!rowToExpandWhenMarked.isValid())
+        return;
+    const QModelIndex asked = std::exchange(rowToExpandWhenMarked, {});
+    if (asked == view.currentIndex() && directories.hasChildren(asked) && !view.isExpanded(asked)) {
+        view.expand(asked);
+        view.scrollTo(asked);
+    } else if (directories.isReading()) {
+        rowToExpandWhenMarked = asked; // its answer has not come yet
+    }
+}
+
+QModelIndex UserExpansions::stepSideways(const QModelIndex& current, bool towardsChildren,
+                                         bool stepsIntoChildren)
+{
+    if (towardsChildren) {
+        if (!view.isExpanded(current) && directories.hasChildren(current)) {
+            expand(current);
+            view.scrollTo(current);
+            return current;
+        }
+        if (!directories.hasChildren(current))
+            recheck(current, true);
+        if (stepsIntoChildren && view.isExpanded(current) && directories.rowCount(current) > 0)
+            return directories.index(0, 0, current);
+        return current;
+    }
+    if (view.isExpanded(current)) {
+        view.collapse(current);
+        view.scrollTo(current);
+        return current;
+    }
+    if (stepsIntoChildren && current.parent().isValid()) {
+        depth.keepRootNear(current.parent()); // the root itself: it moves up
+        return current.parent();
+    }
+    return current;
+}
