@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double clickGoal = 1.3; // times the floor
-constexpr double repaintGoalSeconds = 0.1;
+constexpr double clickGoal = 1.3;         // times the floor
+constexpr double stepGoalSeconds = 0.016; // a frame at 60 Hz
 
 ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension)
 {
@@ -68,12 +68,12 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
         clicks.push_back(run.click);
         floors.push_back(run.floor);
         ratios.push_back(run.click / run.floor);
-        alive.longestUnresponsiveSeconds =
-            std::max(alive.longestUnresponsiveSeconds, run.outcome.longestUnresponsiveSeconds);
+        alive.longestStepSeconds =
+            std::max(alive.longestStepSeconds, run.outcome.longestStepSeconds);
         alive.busyCursorShown = alive.busyCursorShown && run.outcome.busyCursorShown;
     }
     const Spread ratio = spreadOf(ratios);
-    reportFigure(QString("click, %1 names, %2, \"%3\", %4")
+    reportFigure(QString("click, %1, %2, \"%3\", %4")
                      .arg(nameSetLabel(folders.names))
                      .arg(folder.contents.files)
                      .arg(extension, cache == Cache::Warm ? "warm" : "cold"),
@@ -94,17 +94,17 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
             for (const char* extension : {"", "txt"}) {
                 const Liveliness figure =
                     measureClickFigure(window, folders, folder, extension, cache, runs, floor);
-                alive.longestUnresponsiveSeconds =
-                    std::max(alive.longestUnresponsiveSeconds, figure.longestUnresponsiveSeconds);
+                alive.longestStepSeconds =
+                    std::max(alive.longestStepSeconds, figure.longestStepSeconds);
                 alive.busyCursorShown = alive.busyCursorShown && figure.busyCursorShown;
             }
         }
-        reportFigure(QString("longest unable to repaint, %1 names, %2")
+        reportFigure(QString("longest window-thread step, %1, %2")
                          .arg(nameSetLabel(folders.names))
                          .arg(folder.contents.files),
-                     secondsText(alive.longestUnresponsiveSeconds), "",
-                     QString::asprintf("<= %.3f s", repaintGoalSeconds),
-                     alive.longestUnresponsiveSeconds <= repaintGoalSeconds);
+                     secondsText(alive.longestStepSeconds), "",
+                     QString::asprintf("<= %.3f s", stepGoalSeconds),
+                     alive.longestStepSeconds <= stepGoalSeconds);
         if (&folder == &folders.large.constLast())
             reportFigure("busy pointer shown during every click on it",
                          alive.busyCursorShown ? "yes" : "no", "", "yes", alive.busyCursorShown);

@@ -24,10 +24,11 @@ struct ShownCounts {
 };
 
 // One click: how long until the lists stood still and were painted, and how
-// the window kept alive meanwhile.
+// the window kept alive meanwhile: the longest step its thread took without
+// handling events (see StepProbe), until the click's last step was done.
 struct ClickOutcome {
     double seconds = 0;
-    double longestUnresponsiveSeconds = 0;
+    double longestStepSeconds = 0;
     bool busyCursorShown = false;
 };
 
