@@ -1,5 +1,6 @@
 #include "files/name_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -104,6 +105,14 @@ bool appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded)
     }
     folded.truncate(out - folded.constData());
     return true;
+}
+
+char32_t shownCharacterAt(QByteArrayView bytes, qsizetype& at)
+{
+    char32_t codePoint = 0;
+    const qsizetype length = validSequenceLength(bytes, at, codePoint);
+    at += std::max<qsizetype>(length, 1);
+    return length == 0 ? replacementCharacter : codePoint;
 }
 
 bool isAscii(QByteArrayView bytes)

@@ -17,6 +17,11 @@ QByteArray encodeBytes(QStringView text);
 // UTF-8 append nothing and give false.
 bool appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded);
 
+// The character that displayText shows for the bytes from at: the code point
+// of a valid UTF-8 sequence, or U+FFFD for a byte that is not part of one;
+// at moves past the bytes it took. Reads names without making strings.
+char32_t shownCharacterAt(QByteArrayView bytes, qsizetype& at);
+
 // Whether every byte is below 0x80.
 bool isAscii(QByteArrayView bytes);
 
