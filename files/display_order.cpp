@@ -44,8 +44,6 @@ quint64 chunkOf(QByteArrayView key, qsizetype offset)
     return qFromBigEndian<quint64>(bytes);
 }
 
-struct SortEntry;
-
 // The names, and the keys they are ordered by.
 class SortKeys {
 public:
@@ -62,10 +60,6 @@ public:
             addFolded(i, key);
         }
     }
-
-    // The same names and keys in the order of entries; each entry's index
-    // becomes its place.
-    SortKeys inOrderOf(std::vector<SortEntry>& entries) const;
 
     const LineList& names() const { return list; }
 
@@ -104,8 +98,6 @@ public:
     }
 
 private:
-    SortKeys() = default;
-
     void addFolded(qsizetype index, QByteArrayView key)
     {
         if (foldedAt.empty())
@@ -133,22 +125,6 @@ struct SortEntry {
         return chunk == other.chunk && left == other.left;
     }
 };
-
-SortKeys SortKeys::inOrderOf(std::vector<SortEntry>& entries) const
-{
-    SortKeys ordered;
-    ordered.list.reserve(list.size(), list.byteSize());
-    if (!foldedAt.empty())
-        ordered.foldedAt.assign(entries.size(), -1);
-    for (size_t place = 0; place < entries.size(); ++place) {
-        const quint32 index = entries[place].index;
-        ordered.list.append(list.at(index));
-        if (isFolded(index))
-            ordered.addFolded(static_cast<qsizetype>(place), key(index));
-        entries[place].index = static_cast<quint32>(place);
-    }
-    return ordered;
-}
 
 struct Range {
     size_t first = 0;
@@ -240,26 +216,34 @@ void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& key
     other.get();
 }
 
-} // namespace
-
-void sortForDisplay(LineList& names)
+// Each name's index, in display order.
+std::vector<quint32> displayOrder(const LineList& names)
 {
     std::vector<SortEntry> entries(static_cast<size_t>(names.size()));
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i].index = static_cast<quint32>(i);
+    const SortKeys keys(names);
     std::vector<Range> pending;
-    // The first pass reads the names in the order they are in. Then they are
-    // put in the order it found, so that the names of each run still to be
-    // sorted lie side by side: the later passes, which read the names again,
-    // read a little memory each rather than all of it.
-    SortKeys keys(std::exchange(names, {}));
     sortRange(entries, {0, entries.size(), 0}, keys, pending);
-    keys = keys.inOrderOf(entries);
     if (entries.size() >= namesWorthTwoThreads)
         sortRangesOnTwoThreads(entries, keys, std::move(pending));
     else
         sortRanges(entries, keys, std::move(pending));
-    names.reserve(keys.names().size(), keys.names().byteSize());
-    for (const SortEntry& entry : entries)
-        names.append(keys.names().at(entry.index));
+    std::vector<quint32> order(entries.size());
+    std::ranges::transform(entries, order.begin(), &SortEntry::index);
+    return order;
+}
+
+} // namespace
+
+void sortForDisplay(LineList& names)
+{
+    // Only the names and their order are held while the sorted copy is made:
+    // the keys and the sort's entries (four times the order's size) are gone
+    // by then, so the peak is the names twice and four bytes a name.
+    const LineList listed = std::exchange(names, {});
+    const std::vector<quint32> order = displayOrder(listed);
+    names.reserve(listed.size(), listed.byteSize());
+    for (const quint32 index : order)
+        names.append(listed.at(index));
 }
