@@ -55,8 +55,7 @@ public:
             if (isAscii(list.at(i)))
                 continue;
             key.resize(0);
-            if (!appendCaseFoldedUtf8(list.at(i), key))
-                key = decodeBytes(list.at(i)).toCaseFolded().toUtf8();
+            appendCaseFoldedUtf8(list.at(i), key);
             addFolded(i, key);
         }
     }

@@ -124,7 +124,12 @@ private slots:
                                  "SS",
                                  "\xe2\x82\xac",
                                  "Pink Floyd - The Dark Side of the Moon (2011 Remaster) - ",
-                                 QString(QChar(0x212A))};
+                                 QString(QChar(0x212A)),
+                                 "Σ",
+                                 "ς",
+                                 "Д",
+                                 "ж",
+                                 "Ａ"};
         QRandomGenerator random(20261213);
         QStringList names;
         for (int i = 0; i < count; ++i) {
