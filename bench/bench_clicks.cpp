@@ -53,6 +53,13 @@ ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolde
 
 } // namespace
 
+void Liveliness::add(const Liveliness& other)
+{
+    longestStepSeconds = std::max(longestStepSeconds, other.longestStepSeconds);
+    longestStepOnCoreSeconds = std::max(longestStepOnCoreSeconds, other.longestStepOnCoreSeconds);
+    busyCursorShown = busyCursorShown && other.busyCursorShown;
+}
+
 Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
                               const BenchFolder& folder, const QString& extension, Cache cache,
                               int runs, const QString& floor)
@@ -68,9 +75,8 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
         clicks.push_back(run.click);
         floors.push_back(run.floor);
         ratios.push_back(run.click / run.floor);
-        alive.longestStepSeconds =
-            std::max(alive.longestStepSeconds, run.outcome.longestStepSeconds);
-        alive.busyCursorShown = alive.busyCursorShown && run.outcome.busyCursorShown;
+        alive.add({run.outcome.longestStepSeconds, run.outcome.longestStepOnCoreSeconds,
+                   run.outcome.busyCursorShown});
     }
     const Spread ratio = spreadOf(ratios);
     reportFigure(QString("click, %1, %2, \"%3\", %4")
@@ -94,9 +100,7 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
             for (const char* extension : {"", "txt"}) {
                 const Liveliness figure =
                     measureClickFigure(window, folders, folder, extension, cache, runs, floor);
-                alive.longestStepSeconds =
-                    std::max(alive.longestStepSeconds, figure.longestStepSeconds);
-                alive.busyCursorShown = alive.busyCursorShown && figure.busyCursorShown;
+                alive.add(figure);
             }
         }
         reportFigure(QString("longest window-thread step, %1, %2")
@@ -105,6 +109,7 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
                      secondsText(alive.longestStepSeconds), "",
                      QString::asprintf("<= %.3f s", stepGoalSeconds),
                      alive.longestStepSeconds <= stepGoalSeconds);
+        reportDetail(QString::asprintf("longest on a core %.3f s", alive.longestStepOnCoreSeconds));
         if (&folder == &folders.large.constLast())
             reportFigure("busy pointer shown during every click on it",
                          alive.busyCursorShown ? "yes" : "no", "", "yes", alive.busyCursorShown);

@@ -22,7 +22,10 @@ struct FolderSet {
 // How a series of clicks on one folder kept the window alive.
 struct Liveliness {
     double longestStepSeconds = 0;
+    double longestStepOnCoreSeconds = 0;
     bool busyCursorShown = true;
+
+    void add(const Liveliness& other);
 };
 
 // Clicks on folder, each timed right beside a run of the floor process on the

@@ -116,6 +116,7 @@ ClickOutcome BenchWindow::click(const QString& folder, const QString& extension,
     waitUntilShown(expected);
     outcome.seconds = secondsSince(clock);
     outcome.longestStepSeconds = steps.longestStepSeconds();
+    outcome.longestStepOnCoreSeconds = steps.longestStepOnCoreSeconds();
     outcome.busyCursorShown = busyCursor.shown;
     return outcome;
 }

@@ -29,6 +29,7 @@ struct ShownCounts {
 struct ClickOutcome {
     double seconds = 0;
     double longestStepSeconds = 0;
+    double longestStepOnCoreSeconds = 0; // see StepProbe
     bool busyCursorShown = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -35,13 +37,33 @@ void StepProbe::post()
         &receiver, [this] { answer(); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
 void StepProbe::answer()
 {
     const qint64 waited = clock.nsecsElapsed() - postedAt.load();
     if (waited > longestWait.load())
         longestWait = waited;
+    const qint64 cpu = threadCpuNanoseconds();
+    if (lastAnswerCpu >= 0)
+        longestOnCore = std::max(longestOnCore, cpu - lastAnswerCpu);
+    lastAnswerCpu = cpu;
     postedAt = -1;
     ++answered;
+}
+
+double StepProbe::longestStepOnCoreSeconds() const
+{
+    return static_cast<double>(longestOnCore) / 1e9;
 }
 
 double StepProbe::longestStepSeconds()

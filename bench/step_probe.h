@@ -21,6 +21,10 @@ public:
     // Handles events until a probe posted after this call was answered, so
     // that a step under way now is counted whole; then the longest wait seen.
     double longestStepSeconds();
+    // Of the longest time between two answers, the time the window's thread
+    // ran on a core: what is left of a step is time it waited for one (on a
+    // loaded machine, behind other processes).
+    double longestStepOnCoreSeconds() const;
 
 private:
     void post();
@@ -30,6 +34,8 @@ private:
     QElapsedTimer clock;
     std::atomic<qint64> postedAt{-1}; // nanoseconds on clock; -1 while none waits
     std::atomic<qint64> longestWait{0};
+    qint64 lastAnswerCpu = -1; // the window's thread's own CPU time, nanoseconds
+    qint64 longestOnCore = 0;
     std::atomic<int> answered{0};
     std::atomic<bool> stopping{false};
     std::thread poster;
