@@ -18,12 +18,14 @@ ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension
 }
 
 // Points File1 elsewhere, so that the next click reads its folder again, and
-// leaves the All Files List empty.
-void startAfresh(BenchWindow& window, const FolderSet& folders)
+// leaves the All Files List empty. Gives the longest window-thread step
+// meanwhile: the large lists of the click before are let go here.
+double startAfresh(BenchWindow& window, const FolderSet& folders)
 {
-    window.clear();
-    window.click(folders.small.path, "", countsAfterClick(folders.small, ""));
-    window.clear();
+    const double cleared = window.clear();
+    const ClickOutcome small =
+        window.click(folders.small.path, "", countsAfterClick(folders.small, ""));
+    return std::max({cleared, small.longestStepSeconds, window.clear()});
 }
 
 struct ClickRun {
@@ -43,8 +45,9 @@ ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolde
     };
     if (floorFirst)
         runFloor();
-    startAfresh(window, folders);
+    const double afresh = startAfresh(window, folders);
     run.outcome = window.click(folder.path, extension, countsAfterClick(folder, extension), cache);
+    run.outcome.longestStepSeconds = std::max(run.outcome.longestStepSeconds, afresh);
     run.click = run.outcome.seconds;
     if (!floorFirst)
         runFloor();

@@ -156,9 +156,11 @@ double BenchWindow::save(const QString& path)
     return secondsSince(clock);
 }
 
-void BenchWindow::clear()
+double BenchWindow::clear()
 {
+    StepProbe steps;
     control<QAction>("mnuClearAllFilesList")->trigger();
+    return steps.longestStepSeconds();
 }
 
 qsizetype BenchWindow::listCount() const

@@ -53,7 +53,8 @@ public:
     // Enter held on the folder in the directory tree, presses times queued at
     // once as key repeat queues them: how many directory listings it read.
     int holdEnter(const QString& folder, int presses);
-    void clear();
+    // Clear All Files List: the longest step the window's thread took for it.
+    double clear();
     qsizetype listCount() const;
 
 private:
