@@ -148,8 +148,8 @@ void measureSave(BenchWindow& window, const FolderSet& folders, const QString& r
     reportFigure(QString("save, %1 lines of %2 names")
                      .arg(window.listCount())
                      .arg(nameSetLabel(folders.names)),
-                 secondsText(save), "dd conv=fsync " + secondsText(copy), "<= 3.00 x",
-                 save.median <= 3 * copy.median);
+                 secondsText(save), "dd conv=fsync " + secondsText(copy), "<= 1.50 x",
+                 save.median <= 1.5 * copy.median);
     reportDetail(QString::asprintf("%.2f x", save.median / copy.median));
     window.clear();
 }
