@@ -24,11 +24,10 @@ const char* const wordsBeyondAscii[] = {
     "\xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1", // Ελλάδα
     "\xec\x84\x9c\xec\x9a\xb8",                         // 서울
     "Cafe\xcc\x81",                                     // e + combining acute
-    "Man\xcc\x83"
-    "ana",                              // n + combining tilde
-    "\xf0\x9f\x8e\xb5",                 // musical note
-    "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", // thumbs up, skin tone
-    "\xf0\x9f\x98\x80",                 // grinning face
+    "Man\u0303ana",                                     // n + combining tilde
+    "\xf0\x9f\x8e\xb5",                                 // musical note
+    "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd",                 // thumbs up, skin tone
+    "\xf0\x9f\x98\x80",                                 // grinning face
 };
 // Bytes that are never UTF-8 where they stand: continuation bytes alone,
 // bytes no UTF-8 holds, and a lead byte followed by no continuation.

@@ -113,7 +113,11 @@ private:
 
 template <typename Work> void measure(const Work& work)
 {
-    if (MeasuringThread* const thread = MeasuringThread::running()) {
+    // The window's thread keeps its fonts for the program's life: it measures
+    // with them itself.
+    const QCoreApplication* const application = QCoreApplication::instance();
+    const bool windowThread = !application || QThread::currentThread() == application->thread();
+    if (MeasuringThread* const thread = windowThread ? nullptr : MeasuringThread::running()) {
         thread->run(work);
     } else {
         thread_local KeptFonts ownFonts;

@@ -11,8 +11,9 @@
 // beyond ASCII. Here each is loaded once per program, and the advance of a
 // character, once measured in a font, is kept for the program's life.
 //
-// Callable from any thread; the caller waits for the answer. Where no thread
-// can be made, the caller measures itself.
+// Callable from any thread. The window's thread, which lives as long and keeps
+// its fonts, measures itself; a worker waits for the measuring thread's
+// answer, or measures itself where no such thread can be made.
 namespace fontMeasures {
 
 // The advances of characters in font, in whole 1/64 pixels, rounded up: one
