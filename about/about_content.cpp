@@ -8,6 +8,8 @@
 #include "files/textfile.h"
 #include "window_runtime/busy_work.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The About text ends each line with LF then CR, in that order.
@@ -21,10 +23,10 @@ QString shownLine(QByteArrayView line)
 
 QString tooLargeMessage(const QString& path)
 {
-    return QString("The project description \"%1\" is too large: About reads project "
-                   "descriptions of up to %2 MB.")
-        .arg(path)
-        .arg(largestProjectDescription >> 20);
+    return QCoreApplication::translate(
+               "AboutContent", "The project description %1 is too large: About reads project "
+                               "descriptions of up to %2 MB.")
+        .arg(quotedName(path), QString::number(largestProjectDescription >> 20));
 }
 
 } // namespace
@@ -37,7 +39,8 @@ AboutContent aboutContent(const LineList& lines)
         // is in its text; only the lines used are decoded.
         const QByteArrayView line = lines.at(i);
         if (line.contains(QByteArrayView("Title")))
-            content.title = "This Software " + shownLine(line);
+            content.title = QCoreApplication::translate("AboutContent", "This Software %1")
+                                .arg(shownLine(line));
         for (const char* key : aboutVersionKeys) {
             if (line.contains(QByteArrayView(key)))
                 content.text += shownLine(line) + aboutLineEnd;
@@ -58,10 +61,14 @@ AboutMessage aboutMessage(const QString& baseDirectory, const QStringList& insta
         if (isTooLarge(lines.failure()))
             return {tooLargeMessage(path), MessageBox::OkOnly, {}};
         if (!lines.failure().isMissing())
-            return {
-                failureMessage("The project description", lines.failure()), MessageBox::OkOnly, {}};
+            return {failureMessage(
+                        QCoreApplication::translate("AboutContent", "The project description"),
+                        lines.failure()),
+                    MessageBox::OkOnly,
+                    {}};
     }
-    return {QString("%1 was not found in \"%2\".").arg(projectDescriptionFileName, baseDirectory),
+    return {QCoreApplication::translate("AboutContent", "%1 was not found in %2.")
+                .arg(projectDescriptionFileName, quotedName(baseDirectory)),
             MessageBox::OkOnly,
             {}};
 }
@@ -79,5 +86,6 @@ void showAbout(const QString& baseDirectory, const QStringList& installedFolders
         messages.show(about.result->prompt, about.result->flags, about.result->title);
     else if (about.ending == busy::Ending::Escape)
         messages.show(busy::notAnsweredMessage(
-            "The project description", joinPath(baseDirectory, projectDescriptionFileName)));
+            QCoreApplication::translate("AboutContent", "The project description"),
+            joinPath(baseDirectory, projectDescriptionFileName)));
 }

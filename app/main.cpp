@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/signal_ending.h"
+#include "app/translations.h"
 #include "controls/accessibility.h"
 #include "controls/clock.h"
 #include "controls/fonts.h"
@@ -16,6 +17,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What Qt is given as its command line: the program's name and, where a
+// session manager started the program again, the session's id, so that Qt
+// registers with that id; none of Qt's other options. It lives as long as the
+// application, which keeps the pointers.
+class QtArguments {
+public:
+    QtArguments(const char* programName, const std::string& sessionId)
+    {
+        held.emplace_back(programName);
+        if (!sessionId.empty())
+            held.insert(held.end(), {"-session", sessionId});
+        for (std::string& argument : held)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr); // as argv ends
+        count = static_cast<int>(held.size());
+    }
+
+    int count = 0;
+    std::vector<char*> pointers;
+
+private:
+    std::vector<std::string> held;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,14 +61,19 @@ int main(int argc, char* argv[])
     }
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
-    int qtArgumentCount = 1; // the program's name only
-    QApplication application(qtArgumentCount, argv);
+    reachScreenReadersStartedLater();
+    QtArguments qtArguments(argv[0], outcome.sessionId);
+    QApplication application(qtArguments.count, qtArguments.pointers.data());
     QApplication::setApplicationName("Zembrik Transfer");
     QGuiApplication::setDesktopFileName("io.github.zembrik.Transfer");
+    // Before any window: each takes its texts when it is made. QLocale()
+    // is the locale of the environment (LC_ALL, LC_MESSAGES, LANG).
+    installTranslations(QLocale(), programTranslationFolders());
     installAccessibility();
     setLineBreakSymbols(drawableLineBreakSymbols({designFont(), fixedPitchFont()}));
     QtMessageBox messages;
-    QtSaveDialog saveDialog("Save All Files List");
+    QtSaveDialog saveDialog(
+        QCoreApplication::translate("DirectoryTransfer", "Save All Files List"));
     SystemClock clock;
     ProgramWindows windows(messages, saveDialog, clock);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });

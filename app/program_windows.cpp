@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 
 #include "about/about_content.h"
+#include "controls/control_descriptions.h"
 #include "controls/message_box.h"
 #include "files/recovery_files.h"
 #include "help/directory_list_help.h"
@@ -10,13 +11,19 @@
 #include "window_runtime/busy_work.h"
 
 ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
-                               const QStringList& installedFolders)
-    : transfer(std::make_unique<DirectoryTransfer>(messages, saveDialog))
+                               const QStringList& installedFolders, const QString& userFolder)
+    : userFolder(userFolder)
+    , transfer(std::make_unique<DirectoryTransfer>(messages, saveDialog))
 {
     const auto baseDirectory = [this] { return transfer->baseDirectory(); };
     viewer = std::make_unique<DirectoryListHelp>(baseDirectory, installedFolders, messages);
-    editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, installedFolders, messages, clock);
+    editor = std::make_unique<ZembrikHelpEdit>(baseDirectory, installedFolders, userFolder,
+                                               messages, clock);
 
+    for (QWidget* window :
+         {static_cast<QWidget*>(transfer.get()), static_cast<QWidget*>(viewer.get()),
+          static_cast<QWidget*>(editor.get())})
+        describeControls(window);
     tracker.track(transfer.get(), [this, &messages] { activateMainWindow(messages); });
     tracker.track(viewer.get(), [this] { viewer->activate(); });
     tracker.track(editor.get(), [this] { editor->activate(); });
@@ -45,9 +52,12 @@ void ProgramWindows::activateMainWindow(MessageBox& messages)
 
 void ProgramWindows::offerKeptEdits(MessageBox& messages)
 {
-    const QString helpPath = helpFilePath(transfer->baseDirectory());
+    // Beside the file the editor would save now: the base directory's own
+    // help text, or the user's.
     const busy::Waited<QStringList> found =
-        busy::await<QStringList>([helpPath] { return recoveryFilesOf(helpPath); });
+        busy::await<QStringList>([base = transfer->baseDirectory(), userFolder = userFolder] {
+            return recoveryFilesOf(helpTextToSave(base, userFolder).path);
+        });
     if (!found.answered() || found.result->isEmpty())
         return;
     if (messages.show(recoveredEditsQuestion(*found.result), MessageBox::YesNo) != MessageBox::Yes)

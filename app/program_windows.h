@@ -21,11 +21,13 @@ class ZembrikHelpEdit;
 // window while the editor holds unsaved edits asks first. At its first
 // activation the main window names the recovery files in which earlier runs
 // kept edits, and offers to open the newest in the editor. Help and About look for their files in
-// the base directory, then in installedFolders.
+// the base directory, then in installedFolders; the editor saves a help text
+// the base directory has none of into userFolder.
 class ProgramWindows {
 public:
     ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
-                   const QStringList& installedFolders = installedDataFolders());
+                   const QStringList& installedFolders = installedDataFolders(),
+                   const QString& userFolder = userDataFolder());
     ~ProgramWindows();
 
     DirectoryTransfer& mainWindow() { return *transfer; }
@@ -37,6 +39,8 @@ public:
 private:
     void activateMainWindow(MessageBox& messages);
     void offerKeptEdits(MessageBox& messages);
+
+    QString userFolder;
 
     ActivationTracker tracker;
     std::unique_ptr<DirectoryTransfer> transfer;

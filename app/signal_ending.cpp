@@ -1,6 +1,8 @@
 #include "app/signal_ending.h"
 
 #include "files/file_failure.h"
+#include "files/file_io.h"
+#include "files/installed_data.h"
 #include "files/name_codec.h"
 #include "files/recovery_files.h"
 #include "files/saves_under_way.h"
@@ -54,12 +56,7 @@ void setHandlers(void (*handler)(int))
 void tell(QByteArrayView text)
 {
     qint64 written = 0;
-    while (written < text.size()) {
-        const ssize_t now = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
-        if (now <= 0 && errno != EINTR)
-            return;
-        written += std::max<ssize_t>(now, 0);
-    }
+    writeFully(STDERR_FILENO, text, -1, written); // nowhere left to say that it failed
 }
 
 // Where no recovery file could be made, the edits are not lost either.
@@ -77,6 +74,8 @@ void keepEdits(const EditsToKeep& edits, Clock::time_point deadline)
     auto written = std::make_shared<std::promise<FileResult<QString>>>();
     std::future<FileResult<QString>> result = written->get_future();
     std::thread([edits, written] {
+        if (edits.makeFolder)
+            makeFoldersFor(edits.path); // where it cannot be made, the write says why
         written->set_value(writeRecoveryFile(edits.path, edits.content));
     }).detach();
     if (result.wait_until(deadline) != std::future_status::ready)

@@ -92,7 +92,7 @@ void measureEditor(const QString& root, int runs)
     SystemClock clock;
     QString base;
     DirectoryListHelp viewer([&base] { return base; }, {}, dialogs);
-    ZembrikHelpEdit editor([&base] { return base; }, {}, dialogs, clock);
+    ZembrikHelpEdit editor([&base] { return base; }, {}, {}, dialogs, clock);
     waitUntilExposed(viewer);
     waitUntilExposed(editor);
     for (const HelpText& text : editableTexts()) {

@@ -5,7 +5,7 @@
 // with warm and (as root) cold caches, saved, and removed again.
 //
 // Usage: transfer_bench [--on-display] [--warm-only] [--names=SET,...]
-//                       [--sizes=N,...] [runs]
+//                       [--sizes=N,...] [--quick] [runs]
 //   runs          runs per figure (5 unless given); each figure shows the
 //                 median and the spread
 //   --on-display  on the X display in DISPLAY (xcb) instead of offscreen, warm
@@ -15,6 +15,8 @@
 //   --names       only these sets: short, long, invalid-UTF-8, half-non-ASCII,
 //                 255-byte, case-only (all unless given)
 //   --sizes       only folders of these sizes (100000,500000,1000000 unless given)
+//   --quick       folders of 2,000 and 10,000 names instead of 100,000 to
+//                 1,000,000, warm only: shows that it runs (CI), not how fast
 #include "app/program_windows.h"
 #include "bench/bench_clicks.h"
 #include "bench/bench_tools.h"
@@ -224,6 +226,11 @@ std::optional<BenchOptions> optionsGiven(QStringList arguments)
             options.onDisplay = true;
         } else if (argument == "--warm-only") {
             options.warmOnly = true;
+        } else if (argument == "--quick") {
+            // CI: small folders, to show that the benchmark runs; its figures
+            // then say nothing about speed, and the machine's caches are left alone.
+            options.warmOnly = true;
+            options.sizes = {2000, 10000};
         } else if (argument.startsWith("--names=")) {
             options.sets.clear();
             for (const QString& label : value.split(',')) {

@@ -8,6 +8,8 @@ ClickableLabel::ClickableLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Room between the caption and the focus frame, which runs along the edge.
+    setMargin(focusFrameRoom);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(caption);
 }
@@ -43,5 +45,5 @@ void ClickableLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

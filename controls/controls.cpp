@@ -25,3 +25,10 @@ void fitCaptionsInRow(std::initializer_list<QWidget*> row)
         nextFree = place.left() + place.width() + gap;
     }
 }
+
+void endCaptionAtBox(QWidget* caption, const QWidget* box)
+{
+    QRect place = caption->geometry();
+    place.setBottom(std::min(place.bottom(), box->geometry().top() - 1));
+    caption->setGeometry(place);
+}

@@ -1,25 +1,35 @@
 #pragma once
 
+#include "controls/design_scale.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 
 // Window and control positions are designed in twips (1/1440 inch). At 96 dpi a
-// device-independent pixel is 15 twips; Qt's high-DPI scaling does the rest.
-constexpr int twipsToPixels(int twips)
+// device-independent pixel is 15 twips; Qt's high-DPI scaling does the rest. A
+// desktop font larger than the design's makes every place larger by scale.
+inline int twipsToPixels(int twips, double scale)
 {
-    return (twips + 7) / 15;
+    return static_cast<int>(std::lround(twips * scale / 15.0));
 }
 
-constexpr QRect twipsRect(int left, int top, int width, int height)
+// At the scale that the desktop's general font asks for (see design_scale.h).
+inline int twipsToPixels(int twips)
+{
+    return twipsToPixels(twips, currentDesignScale());
+}
+
+inline QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                  twipsToPixels(height));
 }
 
-constexpr QSize twipsSize(int width, int height)
+inline QSize twipsSize(int width, int height)
 {
     return QSize(twipsToPixels(width), twipsToPixels(height));
 }
@@ -33,7 +43,7 @@ struct TwipsPlace {
     int height = 0;
 };
 
-constexpr QRect twipsRect(const TwipsPlace& place)
+inline QRect twipsRect(const TwipsPlace& place)
 {
     return twipsRect(place.left, place.top, place.width, place.height);
 }
@@ -54,3 +64,7 @@ Control* placeControl(QWidget* parent, const char* name, const TwipsPlace& place
 // Widens each label and button of a row to the width its caption needs with
 // the font in use, moving the controls after it to the right as far as needed.
 void fitCaptionsInRow(std::initializer_list<QWidget*> row);
+
+// Makes a caption that heads a box end where the box begins, so that it never
+// lies over the box's top border, however the design's places round.
+void endCaptionAtBox(QWidget* caption, const QWidget* box);

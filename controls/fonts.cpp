@@ -1,5 +1,7 @@
 #include "controls/fonts.h"
 
+#include "controls/design_scale.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -19,7 +21,7 @@ bool isFixedPitch(const QFont& font)
 
 QFont withSize(QFont font)
 {
-    font.setPointSizeF(fixedPitchPointSize);
+    font.setPointSizeF(fixedPitchPointSize * currentDesignScale());
     return font;
 }
 
@@ -28,7 +30,7 @@ QFont withSize(QFont font)
 QFont designFont()
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(designPointSize * currentDesignScale());
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include "files/name_codec.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTextBoundaryFinder>
 
@@ -67,6 +68,35 @@ QStringView nextLine(QStringView text, qsizetype& at)
     return line;
 }
 
+bool endsName(QChar c)
+{
+    return c.isSpace() || c == '/';
+}
+
+// Where a name too wide for the box may break: between two of its
+// characters (grapheme clusters, so that no accent is parted from its letter).
+std::vector<bool> breaksInsideWideNames(const QString& shown,
+                                        const std::function<bool(QStringView)>& fits)
+{
+    std::vector<bool> breaks(shown.size() + 1, false);
+    if (!fits)
+        return breaks;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, shown);
+    qsizetype start = 0;
+    for (qsizetype end = 0; end <= shown.size(); ++end) {
+        if (end < shown.size() && !endsName(shown[end]))
+            continue;
+        if (end - start > 1 && !fits(QStringView(shown).sliced(start, end - start))) {
+            for (qsizetype at = start + 1; at < end; ++at) {
+                characters.setPosition(at);
+                breaks[at] = characters.isAtBoundary();
+            }
+        }
+        start = end + 1;
+    }
+    return breaks;
+}
+
 } // namespace
 
 QString displayedPrompt(const QString& prompt, int mostLines)
@@ -83,13 +113,15 @@ QString displayedPrompt(const QString& prompt, int mostLines)
             ++hidden;
     } while (at < prompt.size());
     if (hidden > 0)
-        lines.append(
-            QString("(%1 more %2 not shown)").arg(hidden).arg(hidden == 1 ? "line" : "lines"));
+        lines.append(hidden == 1
+                         ? QCoreApplication::translate("MessageBox", "(1 more line not shown)")
+                         : QCoreApplication::translate("MessageBox", "(%1 more lines not shown)")
+                               .arg(hidden));
     const bool endsWithBreak = !prompt.isEmpty() && isBreak(prompt.back());
     return displayText(lines.join('\n') + (endsWithBreak && hidden == 0 ? "\n" : ""));
 }
 
-QString wrappableText(const QString& shown)
+QString wrappableText(const QString& shown, const std::function<bool(QStringView name)>& fits)
 {
     // Where the box's own line breaking may break: the Unicode rules, which
     // also break after hyphens and some punctuation, and not before digits.
@@ -97,12 +129,14 @@ QString wrappableText(const QString& shown)
     QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, shown);
     for (qsizetype at = lineBreaks.toNextBoundary(); at > 0; at = lineBreaks.toNextBoundary())
         mayBreak[at] = true;
+    const std::vector<bool> insideWideName = breaksInsideWideNames(shown, fits);
     QString wrappable;
     wrappable.reserve(shown.size() + shown.size() / 8);
     for (qsizetype at = 0; at < shown.size(); ++at) {
         if (at > 0 && !shown[at - 1].isSpace() && !shown[at].isSpace()) {
-            // Inside a word: only after a "/" that is followed by more of the path.
-            const bool wanted = shown[at - 1] == '/' && shown[at] != '/';
+            // Inside a word: only after a "/" that is followed by more of the
+            // path, and inside a name too wide for the box.
+            const bool wanted = (shown[at - 1] == '/' && shown[at] != '/') || insideWideName[at];
             if (wanted && !mayBreak[at])
                 wrappable += zeroWidthSpace;
             else if (!wanted && mayBreak[at])

@@ -42,11 +42,15 @@ QString displayedPrompt(const QString& prompt, int mostLines = mostPromptLinesSh
 
 // The text as the box lays it out: a word (a run without spaces) may wrap
 // after each "/" in it (a path) and nowhere else, so a name is never broken
-// unless it is wider than the box by itself. Invisible marks tell the box's
-// line breaking so: a zero-width space where it would not break after a "/"
-// (before a digit), a word joiner where it would break inside a word (after a
-// hyphen). Between words, it wraps at spaces as usual.
-QString wrappableText(const QString& shown);
+// unless it is wider than the box by itself: a name (a run without a space or
+// "/") that fits() says is too wide may wrap between any two of its
+// characters, where the box would otherwise cut it off at its edge.
+// Invisible marks tell the box's line breaking so: a zero-width space where
+// it would not break after a "/" (before a digit) or inside a name too wide,
+// a word joiner where it would break inside a word (after a hyphen). Between
+// words, it wraps at spaces as usual.
+QString wrappableText(const QString& shown,
+                      const std::function<bool(QStringView name)>& fits = nullptr);
 
 // A title, which has one row: cut short with an ellipsis.
 QString displayedTitle(const QString& title);

@@ -24,15 +24,36 @@ void PromptBox::showLines(int mostLines)
 {
     linesShown = mostLines;
     spoken = displayedPrompt(prompt, mostLines);
-    setText(wrappableText(spoken));
-    if (auto* label = findChild<QLabel*>("qt_msgbox_label"))
+    auto* label = findChild<QLabel*>("qt_msgbox_label");
+    const QFontMetricsF metrics(label ? label->font() : font());
+    setText(wrappableText(spoken, [&](QStringView name) {
+        return metrics.horizontalAdvance(name.toString()) <= widestWholeName;
+    }));
+    if (label)
         label->setAccessibleName(spoken);
 }
 
 void PromptBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event); // sizes the box to its text
+    breakWideNames();
     fitOnScreen();
+}
+
+// The box grows to show a wide name whole, up to a width of its own choosing;
+// a name wider than that would be cut off at its edge. Once the box has its
+// width, such names may break anywhere, and the box, which may then narrow,
+// is measured again.
+void PromptBox::breakWideNames()
+{
+    const auto* label = findChild<QLabel*>("qt_msgbox_label");
+    for (int pass = 0; label && pass < 4; ++pass) {
+        const int width = label->contentsRect().width();
+        if (width <= 0 || width >= widestWholeName)
+            return;
+        widestWholeName = width;
+        showLines(linesShown);
+    }
 }
 
 // Lines wrapped over many rows can make a box taller than the screen, which

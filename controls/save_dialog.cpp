@@ -6,6 +6,7 @@
 #include "window_runtime/off_thread.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -24,10 +25,11 @@ public:
     QString type(const QFileInfo& info) const override
     {
         if (info.isDir())
-            return QStringLiteral("Folder");
+            return QCoreApplication::translate("SaveDialog", "Folder");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File")
-                                : suffix.toUpper() + QStringLiteral(" File");
+        return suffix.isEmpty()
+                   ? QCoreApplication::translate("SaveDialog", "File")
+                   : QCoreApplication::translate("SaveDialog", "%1 File").arg(suffix.toUpper());
     }
 };
 

@@ -1,10 +1,12 @@
 #include "directory_tree/directory_tree.h"
 
+#include "directory_tree/directory_tree_accessible.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
 #include "window_runtime/busy_work.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -16,12 +18,14 @@ QString startMessageFor(const StartDirectory& start)
     if (!start.workingDirectoryRemoved)
         return {};
     if (start.removedDirectory.isEmpty())
-        return QString("The directory the program was started in could not be found. "
-                       "The directory list starts at \"%1\".")
-            .arg(displayText(start.path));
-    return QString("The directory the program was started in, \"%1\", no longer exists. "
-                   "The directory list starts at its nearest existing ancestor, \"%2\".")
-        .arg(displayText(start.removedDirectory), displayText(start.path));
+        return QCoreApplication::translate(
+                   "DirectoryTree", "The directory the program was started in could not be found. "
+                                    "The directory list starts at %1.")
+            .arg(quotedName(start.path));
+    return QCoreApplication::translate(
+               "DirectoryTree", "The directory the program was started in, %1, no longer exists. "
+                                "The directory list starts at its nearest existing ancestor, %2.")
+        .arg(quotedName(start.removedDirectory), quotedName(start.path));
 }
 
 } // namespace
@@ -42,6 +46,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // Always there, so that a page holds as many rows near the top as deep
     // down: a bar that came with depth would make PageDown go less far.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    installDirectoryTreeAccessibility();
     setUpTimers();
     connectViewSignals();
     connectModelSignals();
@@ -71,10 +76,7 @@ void DirectoryTree::setUpTimers()
 
 void DirectoryTree::connectViewSignals()
 {
-    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        recheckFromUser(index, false);
-        emit directoryClicked(directories.pathOf(index));
-    });
+    connect(this, &QTreeView::clicked, this, &DirectoryTree::clickRow);
     connect(this, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);

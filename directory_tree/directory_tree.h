@@ -42,6 +42,13 @@ public:
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+    // A row's actions as a screen reader offers them: the click's (the row
+    // becomes current and is reported as clicked), and expanding or collapsing
+    // it as Right and Left do.
+    void clickRow(const QModelIndex& index);
+    void expandRow(const QModelIndex& index);
+    void collapseRow(const QModelIndex& index);
+
 signals:
     void directoryClicked(const QString& directory);
     // The user left a wait for a directory that did not answer (Esc).
@@ -57,6 +64,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

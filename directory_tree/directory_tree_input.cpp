@@ -46,8 +46,7 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
     if (current.isValid() && event->key() == Qt::Key_Space) {
-        recheckFromUser(current, false);
-        emit directoryClicked(directories.pathOf(current));
+        clickRow(current);
         return;
     }
     if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
@@ -55,6 +54,27 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void DirectoryTree::clickRow(const QModelIndex& index)
+{
+    setCurrentIndex(index); // a mouse press has made it current already
+    recheckFromUser(index, false);
+    emit directoryClicked(directories.pathOf(index));
+}
+
+void DirectoryTree::expandRow(const QModelIndex& index)
+{
+    if (isExpanded(index) || !directories.hasChildren(index))
+        return;
+    expandForUser(index);
+    scrollTo(index);
+}
+
+void DirectoryTree::collapseRow(const QModelIndex& index)
+{
+    if (isExpanded(index))
+        collapse(index);
 }
 
 void DirectoryTree::openLater(const QModelIndex& index)

@@ -120,6 +120,9 @@ private:
     void applyResult(Walk& walk, const WalkResult& result);
     void applyRevealed(Walk& walk, const WalkResult& result);
     void applyProbe(Node* node, const WalkResult& result);
+    // Tells the view that a row's expand mark changed: a tree view keeps its
+    // own copy of which rows have children, which only a layout change renews.
+    void expandMarkChanged(const QModelIndex& index);
     void finishWalk(Walk& walk);
     void countUnderWay(const Walk& walk, std::size_t step, int change);
     // Whether a node lies on the way to the start and to the focus, followed

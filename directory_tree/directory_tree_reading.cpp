@@ -83,7 +83,17 @@ void DirectoryTreeModel::applyProbe(Node* node, const WalkResult& result)
     node->stamp = result.stamp;
     node->stampSettled = result.stampSettled;
     if (hasChildren(index) != hadMark)
-        emit dataChanged(index, index);
+        expandMarkChanged(index);
+}
+
+void DirectoryTreeModel::expandMarkChanged(const QModelIndex& index)
+{
+    // The change concerns the row alone; a layout change of its parent is the
+    // smallest one a view takes it from, and it keeps the rows where they are.
+    const QList<QPersistentModelIndex> changedParent{index.parent()};
+    emit layoutAboutToBeChanged(changedParent);
+    emit layoutChanged(changedParent);
+    emit dataChanged(index, index);
 }
 
 void DirectoryTreeModel::countUnderWay(const Walk& walk, std::size_t step, int change)

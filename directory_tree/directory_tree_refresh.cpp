@@ -115,8 +115,7 @@ void DirectoryTreeModel::insertChildren(Node* node, const QStringList& names,
     node->childrenVersion = nextVersion++;
     if (names.isEmpty()) {
         // Tell the view that the expand mark it showed has nothing behind it.
-        const QModelIndex index = indexOf(node);
-        emit dataChanged(index, index);
+        expandMarkChanged(indexOf(node));
         return;
     }
     beginInsertRows(indexOf(node), 0, static_cast<int>(names.size()) - 1);

@@ -2,6 +2,7 @@
 // kept in view sideways, and expand marks checked for the rows painted.
 
 #include "directory_tree/directory_tree.h"
+#include "list_boxes/focus_mark.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -161,6 +162,15 @@ LineWidths& DirectoryTree::widths()
     if (!rowWidths)
         rowWidths.emplace(font());
     return *rowWidths;
+}
+
+// The current row shows the focus as the lists' rows do, around its name.
+void DirectoryTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (hasFocus() && index == currentIndex())
+        drawFocusMark(*painter, visualRect(index), palette());
 }
 
 void DirectoryTree::paintEvent(QPaintEvent* event)

@@ -1,5 +1,9 @@
 #include "files/file_failure.h"
 
+#include "files/name_codec.h"
+
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -47,51 +51,60 @@ FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind ki
     return {.path = path, .action = action, .kind = kind, .throughLink = throughLink};
 }
 
+FileFailure lostModeNote(const QString& path, const LostModeBits& lost)
+{
+    return {.path = path, .action = FileAction::Write, .lostMode = lost};
+}
+
 namespace {
 
 QString kindName(FileKind kind)
 {
     switch (kind) {
     case FileKind::Regular:
-        return QStringLiteral("a regular file");
+        return QCoreApplication::translate("FileFailure", "a regular file");
     case FileKind::Directory:
-        return QStringLiteral("a directory");
+        return QCoreApplication::translate("FileFailure", "a directory");
     case FileKind::NamedPipe:
-        return QStringLiteral("a named pipe");
+        return QCoreApplication::translate("FileFailure", "a named pipe");
     case FileKind::Socket:
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("FileFailure", "a socket");
     case FileKind::CharacterDevice:
-        return QStringLiteral("a character device");
+        return QCoreApplication::translate("FileFailure", "a character device");
     case FileKind::BlockDevice:
-        return QStringLiteral("a block device");
+        return QCoreApplication::translate("FileFailure", "a block device");
     case FileKind::Other:
         break;
     }
-    return QStringLiteral("a special file");
+    return QCoreApplication::translate("FileFailure", "a special file");
 }
 
-QString actionWords(FileAction action)
+// The sentence that says what could not be done: %1 the subject, %2 the
+// file, %3 the reason.
+QString failedActionSentence(FileAction action)
 {
     switch (action) {
     case FileAction::Read:
-        return QStringLiteral("read from");
+        return QCoreApplication::translate("FileFailure", "%1 could not be read from %2: %3");
     case FileAction::Write:
-        return QStringLiteral("saved to");
+        return QCoreApplication::translate("FileFailure", "%1 could not be saved to %2: %3");
     case FileAction::List:
-        return QStringLiteral("listed in");
+        return QCoreApplication::translate("FileFailure", "%1 could not be listed in %2: %3");
     }
     return {};
 }
 
 QString incompleteNote(const FileFailure& failure)
 {
-    QString note = ". It was written in place (a new file could not take its place), and "
-                   "its earlier content could not be put back, so it may now be "
-                   "incomplete";
+    QString note = QCoreApplication::translate(
+        "FileFailure", ". It was written in place (a new file could not take its place), and "
+                       "its earlier content could not be put back, so it may now be "
+                       "incomplete");
     if (failure.earlierCopy.isEmpty())
         return note;
-    return note +
-           QString("; a copy of its earlier content is kept in \"%1\"").arg(failure.earlierCopy);
+    return note + QCoreApplication::translate("FileFailure",
+                                              "; a copy of its earlier content is kept in %1")
+                      .arg(quotedName(failure.earlierCopy));
 }
 
 } // namespace
@@ -100,22 +113,63 @@ QString failureReason(const FileFailure& failure)
 {
     QString systemReason = QString::fromLocal8Bit(std::strerror(failure.error));
     if (failure.error != 0 && !failure.folder.isEmpty())
-        return QString("no file can be created in the folder \"%1\": %2")
-            .arg(failure.folder, systemReason);
+        return QCoreApplication::translate("FileFailure",
+                                           "no file can be created in the folder %1: %2")
+            .arg(quotedName(failure.folder), systemReason);
     if (failure.error != 0 && failure.leftIncomplete)
         return systemReason + incompleteNote(failure);
     if (failure.error != 0)
         return systemReason;
     const QString what = kindName(failure.kind);
     if (failure.action == FileAction::List)
-        return QString("it is %1, not a directory").arg(what);
+        return QCoreApplication::translate("FileFailure", "it is %1, not a directory").arg(what);
     if (failure.throughLink)
-        return QString("it is a link to %1, not to a regular file").arg(what);
-    return QString("it is %1, not a regular file").arg(what);
+        return QCoreApplication::translate("FileFailure",
+                                           "it is a link to %1, not to a regular file")
+            .arg(what);
+    return QCoreApplication::translate("FileFailure", "it is %1, not a regular file").arg(what);
 }
+
+namespace {
+
+QString lostBitsWords(mode_t bits)
+{
+    if ((bits & S_ISUID) && (bits & S_ISGID))
+        return QCoreApplication::translate("FileFailure", "its set-user-ID and set-group-ID bits");
+    return bits & S_ISUID ? QCoreApplication::translate("FileFailure", "its set-user-ID bit")
+                          : QCoreApplication::translate("FileFailure", "its set-group-ID bit");
+}
+
+QString lostBitsReason(const LostModeBits& lost)
+{
+    const bool both = (lost.bits & S_ISUID) && (lost.bits & S_ISGID);
+    if (!lost.groupNotInIt.isEmpty())
+        return QCoreApplication::translate(
+                   "FileFailure", "you are not a member of the file's group %1, and the system "
+                                  "lets only its members set that bit")
+            .arg(quotedName(lost.groupNotInIt));
+    if (lost.notOwner && both)
+        return QCoreApplication::translate("FileFailure",
+                                           "you are not the file's owner, and the system clears "
+                                           "them when anyone else writes to the file");
+    if (lost.notOwner)
+        return QCoreApplication::translate("FileFailure",
+                                           "you are not the file's owner, and the system clears "
+                                           "it when anyone else writes to the file");
+    if (lost.error != 0)
+        return QString::fromLocal8Bit(std::strerror(lost.error));
+    return both ? QCoreApplication::translate("FileFailure", "the system cleared them")
+                : QCoreApplication::translate("FileFailure", "the system cleared it");
+}
+
+} // namespace
 
 QString failureMessage(const QString& subject, const FileFailure& failure)
 {
-    return QString("%1 could not be %2 \"%3\": %4")
-        .arg(subject, actionWords(failure.action), failure.path, failureReason(failure));
+    if (failure.lostMode.bits != 0)
+        return QCoreApplication::translate("FileFailure", "%1 was saved to %2, but without %3: %4")
+            .arg(subject, quotedName(failure.path), lostBitsWords(failure.lostMode.bits),
+                 lostBitsReason(failure.lostMode));
+    return failedActionSentence(failure.action)
+        .arg(subject, quotedName(failure.path), failureReason(failure));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/file_mode.h"
+
 #include <QString>
 
 #include <optional>
@@ -29,6 +31,9 @@ struct FileFailure {
     bool leftIncomplete = false;
     // Where a copy of its earlier content is kept then, if one could be made.
     QString earlierCopy{};
+    // Not a failure but a note on a save, where it names bits: the file was
+    // saved without these set-ID bits of its mode, and this is why.
+    LostModeBits lostMode{};
 
     bool isMissing() const;
 };
@@ -41,6 +46,8 @@ bool isGoneError(int error);
 FileFailure creationFailure(const QString& path, const QString& folder, int error);
 FileFailure wrongKindFailure(const QString& path, FileAction action, FileKind kind,
                              bool throughLink);
+// The note that the file at path was saved without the set-ID bits lost names.
+FileFailure lostModeNote(const QString& path, const LostModeBits& lost);
 
 // The reason alone: the system's words for the error, or what the file is
 // ("is a named pipe, not a regular file"), with what it means for the file
@@ -50,11 +57,22 @@ QString failureReason(const FileFailure& failure);
 
 // The message the user sees, alike for every file: `subject` names what was
 // being read or saved, for example "The help text could not be saved to
-// "/home/me/DirectoryListHelp.txt": No space left on device".
+// "/home/me/DirectoryListHelp.txt": No space left on device". A note on a
+// save says that it was saved, and what it lost: "The help text was saved to
+// "...", but without its set-group-ID bit: you are not a member of the file's
+// group "staff", and the system lets only its members set that bit".
 QString failureMessage(const QString& subject, const FileFailure& failure);
 
 // Nothing when the operation succeeded.
 using FileOutcome = std::optional<FileFailure>;
+
+// What a save came to: the failure that stopped it, or none where the
+// content was saved; and where it was saved, a note of what the file could
+// not keep (see FileFailure::lostMode), shown to the user all the same.
+struct SaveOutcome {
+    FileOutcome failure;
+    FileOutcome note{};
+};
 
 // A value read from a file, or why it could not be read.
 template <typename T> class FileResult {

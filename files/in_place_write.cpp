@@ -21,15 +21,14 @@ bool hasRoomFor(int file, qint64 size)
 
 } // namespace
 
-InPlaceWrite::InPlaceWrite(FileDescriptor file, bool readable, qint64 earlierSize, int folder,
-                           const QByteArray& targetName)
+InPlaceWrite::InPlaceWrite(FileDescriptor file, bool readable, qint64 earlierSize)
     : file(std::move(file))
     , readable(readable)
     , earlierSize(earlierSize)
-    , folder(folder)
 {
-    if (readable)
-        keepCopy(folder, targetName);
+    struct stat info {};
+    if (::fstat(this->file.get(), &info) == 0)
+        earlierMode = info.st_mode;
 }
 
 InPlaceWrite::~InPlaceWrite()
@@ -40,8 +39,11 @@ InPlaceWrite::~InPlaceWrite()
 
 // Without a sync: the copy guards against the program being ended, not
 // against the system going down, and it is removed a moment later.
-void InPlaceWrite::keepCopy(int folder, const QByteArray& targetName)
+void InPlaceWrite::keepCopyBeside(int besideIn, const QByteArray& targetName)
 {
+    if (!readable || written > 0)
+        return;
+    folder = besideIn;
     copy = createBeside(folder, targetName, BesideFile::EarlierCopy, 0600);
     if (!copy.descriptor.isOpen())
         return;
@@ -94,13 +96,22 @@ int InPlaceWrite::finish()
     if (written < earlierSize &&
         (::ftruncate(file.get(), written) != 0 || ::fsync(file.get()) != 0))
         return errno;
+    giveModeBack();
     removeCopy();
     return 0;
+}
+
+// Not a failure where it cannot be done: the content is in place either way.
+void InPlaceWrite::giveModeBack()
+{
+    if (earlierMode != 0) // known: it holds the file's type too
+        lost = applyMode(file.get(), earlierMode).lost;
 }
 
 bool InPlaceWrite::putBack()
 {
     const bool putBack = putBackOverwrittenBytes() && putBackLength() && ::fsync(file.get()) == 0;
+    giveModeBack();
     copyNeeded = !putBack;
     if (putBack)
         removeCopy();

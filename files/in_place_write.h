@@ -2,6 +2,7 @@
 
 #include "files/beside_files.h"
 #include "files/file_io.h"
+#include "files/file_mode.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,32 +13,40 @@
 // - Before the first write, a copy of the earlier content is kept beside the
 //   file where the folder allows (see files/beside_files.h), in case the
 //   program is ended part-way. It is removed once the write is complete, or
-//   once a failed write has been put back.
+//   once a failed write has been put back. The writer asks for none where it
+//   could not be removed (an append-only folder).
 // - The earlier bytes the new content overwrites are read just before they are
 //   overwritten, a chunk at a time, and kept, so that a failed write can be put
 //   back without ever holding the whole earlier file.
+// - Writing clears the set-ID bits of a file for anyone without privileges:
+//   the file's earlier mode is given back once it is written or put back.
 class InPlaceWrite {
 public:
     // file: the target opened for writing (and reading where it may be read);
-    // folder: a handle to its folder; earlierSize: its size.
-    InPlaceWrite(FileDescriptor file, bool readable, qint64 earlierSize, int folder,
-                 const QByteArray& targetName);
+    // earlierSize: its size.
+    InPlaceWrite(FileDescriptor file, bool readable, qint64 earlierSize);
     ~InPlaceWrite();
     InPlaceWrite(const InPlaceWrite&) = delete;
     InPlaceWrite& operator=(const InPlaceWrite&) = delete;
 
+    // Keeps a copy of the earlier content in folder (a handle to the file's
+    // folder), beside the file called targetName; before the first write.
+    void keepCopyBeside(int folder, const QByteArray& targetName);
     // False with errno set when a write fails.
     bool write(QByteArrayView content);
-    // Syncs, then cuts the file to the new length; an errno value, or 0.
+    // Syncs, then cuts the file to the new length and gives it its earlier
+    // mode back; an errno value, or 0.
     int finish();
     // Puts the earlier content back after a failure; false where it cannot.
     bool putBack();
     // Where the copy of the earlier content is, or empty where none was kept.
     // After a failed putBack() the copy stays.
     QByteArray copyName() const { return copy.name; }
+    // The set-ID bits the file had and could not be given back.
+    const LostModeBits& lostMode() const { return lost; }
 
 private:
-    void keepCopy(int folder, const QByteArray& targetName);
+    void giveModeBack();
     void keepOverwrittenBytes(qsizetype size);
     bool putBackOverwrittenBytes();
     bool putBackLength();
@@ -46,10 +55,12 @@ private:
     FileDescriptor file;
     bool readable;
     qint64 earlierSize;
+    mode_t earlierMode = 0;        // its type and mode, where they could be read
     qint64 written = 0;            // how far the new content reached
     QList<QByteArray> overwritten; // the earlier bytes, in chunks from the start
     qint64 overwrittenKept = 0;
-    int folder;
+    int folder = -1;
     CreatedBeside copy;
     bool copyNeeded = false;
+    LostModeBits lost;
 };

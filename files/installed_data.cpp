@@ -3,6 +3,9 @@
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #ifndef ZEMBRIK_INSTALLED_DATA_DIR
 #error "ZEMBRIK_INSTALLED_DATA_DIR names the data folder of the install prefix"
 #endif
@@ -16,6 +19,35 @@ QString environment(const char* name)
     return decodeBytes(qgetenv(name));
 }
 
+bool isAbsolute(const QString& folder)
+{
+    return folder.startsWith('/');
+}
+
+QString withoutTrailingSlashes(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
+// Makes folder, and first the folders above it where they are missing; 0 or
+// the error of the folder that could not be made, which failed names.
+int makeFolder(const QByteArray& folder, QByteArray& failed)
+{
+    if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST)
+        return 0;
+    const qsizetype lastSlash = folder.lastIndexOf('/');
+    if (errno == ENOENT && lastSlash > 0) {
+        if (const int error = makeFolder(folder.first(lastSlash), failed))
+            return error;
+        if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST)
+            return 0;
+    }
+    failed = folder;
+    return errno;
+}
+
 } // namespace
 
 QStringList installedDataFolders()
@@ -25,29 +57,44 @@ QStringList installedDataFolders()
                                 decodeBytes(QByteArrayView(ZEMBRIK_INSTALLED_DATA_DIR)));
 }
 
+QString userDataFolder()
+{
+    return userDataFolder(environment("XDG_DATA_HOME"), environment("HOME"));
+}
+
+QString userDataFolder(const QString& dataHome, const QString& home)
+{
+    if (isAbsolute(dataHome))
+        return joinPath(withoutTrailingSlashes(dataHome), programFolder);
+    if (isAbsolute(home))
+        return joinPath(joinPath(home, ".local/share"), programFolder);
+    return {};
+}
+
 QStringList installedDataFolders(const QString& dataHome, const QString& dataDirs,
                                  const QString& home, const QString& prefixDataFolder)
 {
-    const auto absolute = [](const QString& folder) { return folder.startsWith('/'); };
-    QStringList shareFolders;
-    if (absolute(dataHome))
-        shareFolders.append(dataHome);
-    else if (absolute(home))
-        shareFolders.append(joinPath(home, ".local/share"));
-    QStringList systemFolders = dataDirs.split(':');
-    systemFolders.removeIf([&](const QString& folder) { return !absolute(folder); });
-    shareFolders +=
-        systemFolders.isEmpty() ? QStringList{"/usr/local/share", "/usr/share"} : systemFolders;
     QStringList folders;
-    for (QString folder : std::as_const(shareFolders)) {
-        while (folder.size() > 1 && folder.endsWith('/'))
-            folder.chop(1);
-        folders.append(joinPath(folder, programFolder));
-    }
-    if (absolute(prefixDataFolder))
+    if (const QString userFolder = userDataFolder(dataHome, home); !userFolder.isEmpty())
+        folders.append(userFolder);
+    QStringList systemFolders = dataDirs.split(':');
+    systemFolders.removeIf([](const QString& folder) { return !isAbsolute(folder); });
+    if (systemFolders.isEmpty())
+        systemFolders = QStringList{"/usr/local/share", "/usr/share"};
+    for (const QString& folder : std::as_const(systemFolders))
+        folders.append(joinPath(withoutTrailingSlashes(folder), programFolder));
+    if (isAbsolute(prefixDataFolder))
         folders.append(prefixDataFolder);
     folders.removeDuplicates();
     return folders;
+}
+
+FileOutcome makeFoldersFor(const QString& path)
+{
+    QByteArray failed;
+    if (const int error = makeFolder(encodeBytes(parentPath(path)), failed))
+        return creationFailure(path, decodeBytes(failed), error);
+    return std::nullopt;
 }
 
 QStringList lookupPaths(const QString& baseDirectory, const QString& fileName,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/file_failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,20 @@ QStringList installedDataFolders();
 // absolute path counts as unset.
 QStringList installedDataFolders(const QString& dataHome, const QString& dataDirs,
                                  const QString& home, const QString& prefixDataFolder);
+
+// The folder of the user's own copies, where the help editor saves a help
+// text the base directory has none of: $XDG_DATA_HOME/zembrik-transfer, or
+// ~/.local/share/zembrik-transfer; "" where neither names an absolute path.
+// Where it is not "", it is the first of installedDataFolders().
+QString userDataFolder();
+QString userDataFolder(const QString& dataHome, const QString& home);
+
+// Makes the folders on the way to path that are missing, such as the user's
+// data folder before its first file: each with mode 0700, as the XDG base
+// directory rules ask of the folders a program makes there. Folders already
+// there are left as they are. Where one cannot be made, the failure says that
+// no file can be created in it.
+FileOutcome makeFoldersFor(const QString& path);
 
 // Where a file of the base directory is looked for: the base directory's own
 // first, then each installed copy.

@@ -286,3 +286,28 @@ QString displayTextInRow(const QString& text)
             .replace('\r', chosenLineBreakSymbols.carriageReturn);
     return shown;
 }
+
+namespace {
+
+bool isBidirectionalControl(char16_t unit)
+{
+    return unit == 0x061C || unit == 0x200E || unit == 0x200F ||
+           (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
+} // namespace
+
+QString quotedName(const QString& name)
+{
+    const QString shown = displayTextInRow(name);
+    QString quoted;
+    quoted.reserve(shown.size() + 2);
+    quoted += '"';
+    for (const QChar c : shown) {
+        if (isBidirectionalControl(c.unicode()))
+            quoted += QString("<U+%1>").arg(c.unicode(), 4, 16, QChar('0')).toUpper();
+        else
+            quoted += c;
+    }
+    return quoted + '"';
+}

@@ -31,6 +31,13 @@ QString displayText(const QString& text);
 // cut the name off or vanish: shown as a symbol for it.
 QString displayTextInRow(const QString& text);
 
+// A name (of a file or folder, or a path) as a message shows it, in quotes:
+// as a row shows it, and each bidirectional control in it (U+061C, U+200E,
+// U+200F, U+202A to U+202E, U+2066 to U+2069) as its code, "<U+202E>". Left
+// as it is, such a control reorders the rest of the message on the screen (a
+// right-to-left override reverses it), and hides how the name is written.
+QString quotedName(const QString& name);
+
 // The symbols for a line break in a row: the symbols for LF and CR (U+2424,
 // U+240D) unless the program chose others that its fonts can draw, once at
 // start-up.

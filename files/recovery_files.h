@@ -24,6 +24,8 @@
 struct EditsToKeep {
     QString path;
     QByteArray content;
+    // path is in the user's data folder, which is made where it is missing.
+    bool makeFolder = false;
 };
 
 // Writes content to a new recovery file beside path; its path, or why none

@@ -102,6 +102,7 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     , target(std::move(other.target))
     , targetName(std::move(other.targetName))
     , earlier(other.earlier)
+    , lost(std::move(other.lost))
 {}
 
 ReplacementFile::~ReplacementFile()
@@ -151,7 +152,7 @@ std::optional<ReplacementObstacle> ReplacementFile::takeAccessList() const
     return std::nullopt;
 }
 
-int ReplacementFile::takeAttributesAndMode() const
+int ReplacementFile::takeAttributesAndMode()
 {
     for (const QByteArray& attribute : attributeNamesOf(target)) {
         if (attribute == accessListName)
@@ -163,8 +164,10 @@ int ReplacementFile::takeAttributesAndMode() const
             !isAttributeThatCannotBeKept(errno))
             return errno;
     }
-    if (::fchmod(file.get(), earlier->st_mode & 07777) != 0 && !isRefusedByFileSystem(errno))
-        return errno;
+    const AppliedMode applied = applyMode(file.get(), earlier->st_mode);
+    if (applied.error != 0 && !isRefusedByFileSystem(applied.error))
+        return applied.error;
+    lost = applied.lost;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/file_io.h"
+#include "files/file_mode.h"
 
 #include <QByteArray>
 
@@ -23,7 +24,8 @@ struct ReplacementObstacle {
 // other extended attributes and its mode, set-user-ID, set-group-ID and sticky
 // bits included, which a write or a change of owner would have cleared. Where
 // the file system keeps no modes, owners or attributes (FAT, exFAT, SMB, some
-// FUSE file systems refuse or ignore them), it keeps what it can.
+// FUSE file systems refuse or ignore them), it keeps what it can. A set-ID
+// bit the system would not set is told by lostMode().
 // The file is removed unless it takes the target's place.
 class ReplacementFile {
 public:
@@ -43,13 +45,15 @@ public:
     // Syncs the content, applies the target's access and renames the file over
     // the target; an errno value, or 0 once the target is replaced.
     int takePlace();
+    // The set-ID bits of the target's mode that the file did not get.
+    const LostModeBits& lostMode() const { return lost; }
 
 private:
     ReplacementFile(int folder, FileDescriptor file, QByteArray name, const QByteArray& target,
                     const QByteArray& targetName, const struct stat* earlier);
     std::optional<ReplacementObstacle> takeOwner() const;
     std::optional<ReplacementObstacle> takeAccessList() const;
-    int takeAttributesAndMode() const;
+    int takeAttributesAndMode();
 
     int folder;
     FileDescriptor file;
@@ -57,6 +61,7 @@ private:
     QByteArray target;
     QByteArray targetName;
     std::optional<struct stat> earlier;
+    LostModeBits lost;
 };
 
 struct ReplacementFile::Made {

@@ -87,6 +87,16 @@ bool isMountRoot(const QByteArray& file)
            (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
+// A folder where files can be made but none renamed or removed (chattr +a):
+// a replacement could neither take the target's place nor be removed.
+bool isAppendOnly(int folder)
+{
+    struct statx info {};
+    return ::statx(folder, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &info) == 0 &&
+           (info.stx_attributes_mask & STATX_ATTR_APPEND) != 0 &&
+           (info.stx_attributes & STATX_ATTR_APPEND) != 0;
+}
+
 // A new file would split the names of a file with several (hard links), or
 // could not take the place of a mounted one.
 bool needsWritingInPlace(const QByteArray& file, const struct stat& info)
@@ -142,15 +152,17 @@ FileOutcome SafeWriter::open(const QString& filePath)
 SafeWriter::Way SafeWriter::chooseWay(const ResolvedTarget& resolved)
 {
     const struct stat* earlier = resolved.exists ? &resolved.info : nullptr;
+    if (isAppendOnly(folder.get()))
+        return earlier ? openInPlace(EarlierCopy::None) : createInPlace();
     if (earlier && needsWritingInPlace(target, *earlier))
-        return openInPlace();
+        return openInPlace(EarlierCopy::Beside);
     ReplacementFile::Made made = ReplacementFile::make(folder.get(), target, targetName, earlier);
     if (made.file) {
         replacement.emplace(std::move(*made.file));
         return Way::Replace;
     }
     if (made.obstacle.inPlaceWill)
-        return openInPlace();
+        return openInPlace(EarlierCopy::Beside);
     if (made.obstacle.creating)
         fail(creationFailure(path, decodeBytes(directoryOf(target)), made.obstacle.error));
     else
@@ -158,7 +170,7 @@ SafeWriter::Way SafeWriter::chooseWay(const ResolvedTarget& resolved)
     return Way::Refuse;
 }
 
-SafeWriter::Way SafeWriter::openInPlace()
+SafeWriter::Way SafeWriter::openInPlace(EarlierCopy earlierCopy)
 {
     // Not through a link: one put in the target's place since is not followed.
     OpenedFile opened = openRegularFile(target, O_RDWR | O_NOFOLLOW);
@@ -166,8 +178,9 @@ SafeWriter::Way SafeWriter::openInPlace()
     if (!readable && opened.error == EACCES)
         opened = openRegularFile(target, O_WRONLY | O_NOFOLLOW);
     if (opened.isOpen()) {
-        inPlace.emplace(std::move(opened.descriptor), readable, opened.size, folder.get(),
-                        targetName);
+        inPlace.emplace(std::move(opened.descriptor), readable, opened.size);
+        if (earlierCopy == EarlierCopy::Beside)
+            inPlace->keepCopyBeside(folder.get(), targetName);
         return Way::InPlace;
     }
     if (opened.error != 0)
@@ -175,6 +188,21 @@ SafeWriter::Way SafeWriter::openInPlace()
     else
         fail(wrongKindFailure(path, FileAction::Write, opened.kind, false));
     return Way::Refuse;
+}
+
+// The target, created under its own name as any program creates a file, then
+// written in place as an empty file would be. Should the write fail, it stays,
+// emptied: the folder lets nothing be removed.
+SafeWriter::Way SafeWriter::createInPlace()
+{
+    FileDescriptor created(::openat(folder.get(), targetName.constData(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!created.isOpen()) {
+        fail(creationFailure(path, decodeBytes(directoryOf(target)), errno));
+        return Way::Refuse;
+    }
+    inPlace.emplace(std::move(created), true, 0);
+    return Way::InPlace;
 }
 
 void SafeWriter::writeThrough(QByteArrayView content)
@@ -208,29 +236,41 @@ bool SafeWriter::flushBuffer()
     return sent;
 }
 
-FileOutcome SafeWriter::commit()
+SaveOutcome SafeWriter::commit()
 {
     if (!replacement && !inPlace) {
         fail(EBADF);
-        return failure;
+        return {failure};
     }
     flushBuffer();
     buffer = QByteArray();
     if (inPlace)
-        return finishInPlace();
+        finishInPlace();
+    else
+        finishReplacing();
+    if (failure || lostMode.bits == 0)
+        return {failure};
+    return {std::nullopt, lostModeNote(path, lostMode)};
+}
+
+void SafeWriter::finishReplacing()
+{
     if (!failure) {
         if (const int error = replacement->takePlace())
             fail(error);
+        else
+            lostMode = replacement->lostMode();
     }
     replacement.reset(); // removes the new file unless it took the target's place
-    return failure;
 }
 
-FileOutcome SafeWriter::finishInPlace()
+void SafeWriter::finishInPlace()
 {
     if (!failure) {
         if (const int error = inPlace->finish())
             fail(error);
+        else
+            lostMode = inPlace->lostMode();
     }
     if (failure && !inPlace->putBack()) {
         failure->leftIncomplete = true;
@@ -238,14 +278,13 @@ FileOutcome SafeWriter::finishInPlace()
             failure->earlierCopy = pathIn(directoryOf(target), inPlace->copyName());
     }
     inPlace.reset();
-    return failure;
 }
 
-FileOutcome writeFileContent(const QString& path, QByteArrayView content)
+SaveOutcome writeFileContent(const QString& path, QByteArrayView content)
 {
     SafeWriter writer;
     if (FileOutcome failed = writer.open(path))
-        return failed;
+        return {failed};
     writer.write(content);
     return writer.commit();
 }

@@ -26,6 +26,10 @@ struct ResolvedTarget;
 //   the user may not write, a file owned by someone else, an access list a
 //   new file cannot carry). A failed write is put back; where even that fails,
 //   the failure says so and where a copy of the earlier content is.
+// - Written in place too in an append-only folder (chattr +a), where a file
+//   can be made but none renamed or removed: a new target is created under
+//   its own name, and no copy of the earlier content is kept beside it, since
+//   it could never be removed.
 // - Refused: a target that is not a regular file (a directory, device, named
 //   pipe or socket), or a link to one, is never opened, so it cannot block,
 //   and never replaced; a file the user may not write is refused, as opening
@@ -33,7 +37,8 @@ struct ResolvedTarget;
 // A link to a regular file stays a link: the file it points to is written.
 // Files earlier saves of the same target left behind are removed first.
 // Whatever happens, no descriptor and no file of its own is left behind
-// except that copy of the earlier content.
+// except that copy of the earlier content. A saved file that could not keep
+// a set-ID bit of its mode comes with a note that says so.
 class SafeWriter {
 public:
     SafeWriter() = default;
@@ -53,16 +58,19 @@ public:
         used += content.size();
     }
     // Makes the written content the file's content.
-    FileOutcome commit();
+    SaveOutcome commit();
 
 private:
     enum class Way { Replace, InPlace, Refuse };
+    enum class EarlierCopy { Beside, None };
     Way chooseWay(const ResolvedTarget& resolved);
-    Way openInPlace();
+    Way openInPlace(EarlierCopy earlierCopy);
+    Way createInPlace();
     void writeThrough(QByteArrayView content);
     bool send(QByteArrayView content);
     bool flushBuffer();
-    FileOutcome finishInPlace();
+    void finishInPlace();
+    void finishReplacing();
     void fail(int error);
     void fail(FileFailure failed);
 
@@ -76,10 +84,11 @@ private:
     QByteArray buffer; // one for the whole save, while it can still succeed
     qsizetype used = 0;
     FileOutcome failure;
+    LostModeBits lostMode; // once the content is saved
 };
 
 // Writes the content as the whole file.
-FileOutcome writeFileContent(const QString& path, QByteArrayView content);
+SaveOutcome writeFileContent(const QString& path, QByteArrayView content);
 
 // Makes a file-size limit an ordinary write failure (EFBIG), reported like any
 // other, instead of a signal that ends the process. Called once at start-up.

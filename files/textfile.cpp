@@ -184,19 +184,19 @@ FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
     return content;
 }
 
-FileOutcome writeAllLines(const QString& path, const LineList& lines)
+SaveOutcome writeAllLines(const QString& path, const LineList& lines)
 {
     return writeAllLines(path, LineChain(lines));
 }
 
-FileOutcome writeAllLines(const QString& path, const LineChain& lines)
+SaveOutcome writeAllLines(const QString& path, const LineChain& lines)
 {
     // The writer gathers the lines in its buffer and writes it with one call
     // when it is full: a million short lines cost little more than copying
     // their bytes.
     SafeWriter writer;
     if (FileOutcome failed = writer.open(path))
-        return failed;
+        return {failed};
     for (qsizetype i = 0; i < lines.size(); ++i) {
         writer.write(lines.at(i));
         writer.write("\r\n");

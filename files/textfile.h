@@ -70,5 +70,5 @@ FileResult<QStringList> readAllLines(const QString& path, qint64 limit = unlimit
 FileResult<QByteArray> readFileContent(const QString& path, qint64 limit = unlimitedRead);
 
 // Writes the lines, each ended with CR LF, through the safe writer.
-FileOutcome writeAllLines(const QString& path, const LineChain& lines);
-FileOutcome writeAllLines(const QString& path, const LineList& lines);
+SaveOutcome writeAllLines(const QString& path, const LineChain& lines);
+SaveOutcome writeAllLines(const QString& path, const LineList& lines);

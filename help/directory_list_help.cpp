@@ -10,6 +10,7 @@
 #include "list_boxes/list_box.h"
 #include "window_runtime/busy_work.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory,
@@ -22,7 +23,7 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory,
     , messages(messages)
 {
     setObjectName("DirectoryListHelp");
-    setWindowTitle("Directory Transfer Help");
+    setWindowTitle(tr("Directory Transfer Help"));
     setWindowIcon(appIcon());
     setFixedSize(twipsSize(9870, 5505));
     setFont(designFont());
@@ -42,7 +43,8 @@ DirectoryListHelp::DirectoryListHelp(std::function<QString()> baseDirectory,
 
 void DirectoryListHelp::createEditLabel()
 {
-    EditHelp = placeControl<ClickableLabel>(this, "EditHelp", {240, 5160, 855, 255}, "Edit Help");
+    EditHelp =
+        placeControl<ClickableLabel>(this, "EditHelp", {240, 5160, 855, 255}, tr("Edit Help"));
     EditHelp->setAlignment(Qt::AlignCenter);
     EditHelp->setAutoFillBackground(true);
     QPalette colours = EditHelp->palette();
@@ -52,6 +54,10 @@ void DirectoryListHelp::createEditLabel()
     QFont bold = designFont();
     bold.setBold(true);
     EditHelp->setFont(bold);
+    // The caption and its focus frame's margin fit, as wide and as tall as needed.
+    QRect place = EditHelp->geometry();
+    place.setSize(place.size().expandedTo(EditHelp->sizeHint()));
+    EditHelp->setGeometry(place);
     connect(EditHelp, &ClickableLabel::clicked, this, &DirectoryListHelp::editRequested);
 }
 
@@ -70,7 +76,9 @@ void DirectoryListHelp::activate()
         });
     if (!read.answered()) {
         if (read.ending == busy::Ending::Escape)
-            messages.show(busy::notAnsweredMessage("The help text", helpFilePath(base)));
+            messages.show(busy::notAnsweredMessage(
+                QCoreApplication::translate("DirectoryListHelp", "The help text"),
+                helpFilePath(base)));
         return;
     }
     if (*read.result)

@@ -27,9 +27,11 @@ struct HelpTextLoad {
     Outcome outcome = Outcome::Missing;
     LineList lines;
     QString problem;
-    QString path;     // the base directory's help text, the one the editor saves
+    // The file the editor saves: the base directory's help text, or where the
+    // base directory has none, the one in the user's data folder.
+    QString path;
     QString readFrom; // the file the lines came from: path or an installed copy
-    FileStamp stamp;  // the file at path just before it was read
+    FileStamp stamp;  // the file at path just before the text was read
     LookupStamps looked;
 
     bool refused() const { return outcome == Outcome::TooLarge || outcome == Outcome::Unreadable; }
@@ -38,8 +40,19 @@ struct HelpTextLoad {
 
 // For the viewer, which shows files up to largestShownHelpFile.
 HelpTextLoad readHelpLines(const QString& baseDirectory, const QStringList& installedFolders);
-// For the editor, which opens files up to largestEditableHelpFile.
-HelpTextLoad loadHelpText(const QString& baseDirectory, const QStringList& installedFolders);
+// For the editor, which opens files up to largestEditableHelpFile. Where the
+// base directory has no help text, the editor saves into userFolder, the
+// first of installedFolders (none: into the base directory).
+HelpTextLoad loadHelpText(const QString& baseDirectory, const QStringList& installedFolders,
+                          const QString& userFolder = {});
+
+// The help text the editor saves for baseDirectory, as loadHelpText decides
+// it from what is on disk now, and its stamp.
+struct HelpTextTarget {
+    QString path;
+    FileStamp stamp;
+};
+HelpTextTarget helpTextToSave(const QString& baseDirectory, const QString& userFolder);
 
 // What the viewer says above its list when the text is not the base
 // directory's own; "" when it is.

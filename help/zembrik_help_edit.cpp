@@ -6,7 +6,9 @@
 #include "controls/escape_button.h"
 #include "controls/fonts.h"
 #include "controls/message_box.h"
+#include "files/directory_reader.h"
 #include "files/file_failure.h"
+#include "files/installed_data.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "files/textfile.h"
@@ -17,6 +19,7 @@
 #include "window_runtime/busy_work.h"
 #include "window_runtime/off_thread.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -24,16 +27,17 @@
 #include <unistd.h>
 
 ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
-                                 QStringList installedFolders, MessageBox& messages, Clock& clock,
-                                 QWidget* parent)
+                                 QStringList installedFolders, QString userFolder,
+                                 MessageBox& messages, Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , baseDirectory(std::move(baseDirectory))
     , installedFolders(std::move(installedFolders))
+    , userFolder(std::move(userFolder))
     , messages(messages)
     , clock(clock)
 {
     setObjectName("ZembrikHelpEdit");
-    setWindowTitle("Help Edit");
+    setWindowTitle(tr("Help Edit"));
     setWindowIcon(appIcon());
     resize(twipsSize(10620, 5160));
     setFont(designFont());
@@ -44,13 +48,13 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
     TextDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextDisplay->setTabChangesFocus(true); // Tab moves on to Save, as in every form
     TextDisplay->setFont(fixedPitchFont());
-    TextDisplay->setAccessibleName("Help text");
+    TextDisplay->setAccessibleName(tr("Help text"));
     connect(TextDisplay->document(), &QTextDocument::modificationChanged, this,
             &ZembrikHelpEdit::showCaption);
     connect(TextDisplay->document(), &QTextDocument::contentsChanged, this,
             &ZembrikHelpEdit::noticeTextBackToUnmodified);
 
-    cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, "Save");
+    cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, tr("Save"));
     connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
     new EscapeButton(this, cmdSave);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
@@ -76,25 +80,25 @@ bool ZembrikHelpEdit::hasUnsavedEdits() const
 void ZembrikHelpEdit::activate()
 {
     const QString base = baseDirectory();
-    const QString path = helpFilePath(base);
     // What is on disk now, asked off the window's thread.
     struct Seen {
         bool unchanged = false; // what was read last is still as it was
-        FileStamp now;
+        HelpTextTarget target;  // the file a load now would save
     };
-    const busy::Waited<Seen> seen = busy::await<Seen>([path, looked = looked] {
-        return Seen{looked.unchanged(), fileStamp(path)};
-    });
+    const busy::Waited<Seen> seen =
+        busy::await<Seen>([base, userFolder = userFolder, looked = looked] {
+            return Seen{looked.unchanged(), helpTextToSave(base, userFolder)};
+        });
     if (!seen.answered()) {
-        tellNotAnswered(seen.ending, path);
+        tellNotAnswered(seen.ending, helpFilePath(base));
         return;
     }
     if (!hasUnsavedEdits()) {
-        if (path != currentPath() || loadRefused || !seen.result->unchanged)
+        if (base != loadedBase || loadRefused || !seen.result->unchanged)
             load(base);
         return;
     }
-    const FileStamp& now = seen.result->now;
+    const auto& [path, now] = seen.result->target;
     if (path == currentPath() && now == stampAtLoad)
         return;
     if (declinedReload && declinedReload->path == path && declinedReload->stamp == now)
@@ -108,20 +112,24 @@ void ZembrikHelpEdit::activate()
 void ZembrikHelpEdit::tellNotAnswered(busy::Ending ending, const QString& path)
 {
     if (ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage("The help text", path));
+        messages.show(busy::notAnsweredMessage(
+            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
 }
 
 void ZembrikHelpEdit::load(const QString& base)
 {
     declinedReload.reset();
     keptEditsFile.clear();
-    const busy::Waited<HelpTextLoad> read = busy::await<HelpTextLoad>(
-        [base, folders = installedFolders] { return loadHelpText(base, folders); });
+    const busy::Waited<HelpTextLoad> read =
+        busy::await<HelpTextLoad>([base, folders = installedFolders, userFolder = userFolder] {
+            return loadHelpText(base, folders, userFolder);
+        });
     if (!read.answered()) {
         tellNotAnswered(read.ending, helpFilePath(base));
         return;
     }
     const HelpTextLoad& loaded = *read.result;
+    loadedBase = base;
     lblCurrentFile->setText(loaded.path);
     unmodifiedCaption = editorCaptionLoaded(loaded.path);
     showCaption(false);
@@ -206,26 +214,43 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     // Off the window's thread; only Esc leaves the wait, so that ending the
     // program never cuts a save short.
     struct Written {
-        FileOutcome failure;
+        SaveOutcome outcome;
         LookupStamps looked; // the file as saved
     };
+    // The user's data folder is made with the first text saved into it. The
+    // base directory's own help text, looked for before it, is watched too.
+    const bool intoUserFolder = savesIntoUserFolder(path);
     const busy::Waited<Written> written = busy::await<Written>(
-        [path, content] {
-            Written done{writeFileContent(path, content), {}};
-            if (!done.failure)
-                done.looked.add(path);
+        [path, content, intoUserFolder, own = helpFilePath(loadedBase)] {
+            Written done{{intoUserFolder ? makeFoldersFor(path) : std::nullopt}, {}};
+            if (!done.outcome.failure)
+                done.outcome = writeFileContent(path, content);
+            if (done.outcome.failure)
+                return done;
+            if (own != path)
+                done.looked.add(own);
+            done.looked.add(path);
             return done;
         },
         {}, busy::Leaving::EscapeOnly);
     if (!written.answered()) {
-        messages.show(busy::unfinishedSaveMessage("The help text", path));
+        messages.show(busy::unfinishedSaveMessage(
+            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
         return std::nullopt;
     }
-    if (written.result->failure) {
-        messages.show(failureMessage("The help text", *written.result->failure));
+    const SaveOutcome& outcome = written.result->outcome;
+    if (outcome.failure || outcome.note)
+        messages.show(
+            failureMessage(QCoreApplication::translate("ZembrikHelpEdit", "The help text"),
+                           outcome.failure ? *outcome.failure : *outcome.note));
+    if (outcome.failure)
         return std::nullopt;
-    }
     return written.result->looked;
+}
+
+bool ZembrikHelpEdit::savesIntoUserFolder(const QString& path) const
+{
+    return !userFolder.isEmpty() && parentPath(path) == userFolder;
 }
 
 bool ZembrikHelpEdit::confirmSave(const QString& path, const FileStamp& now, qint64 size)
@@ -263,7 +288,7 @@ std::optional<EditsToKeep> ZembrikHelpEdit::unsavedEdits() const
 {
     if (!hasUnsavedEdits())
         return std::nullopt;
-    return EditsToKeep{currentPath(), fileToSave().content};
+    return EditsToKeep{currentPath(), fileToSave().content, savesIntoUserFolder(currentPath())};
 }
 
 void ZembrikHelpEdit::openKeptEdits(const QString& recoveryPath)
@@ -278,7 +303,9 @@ void ZembrikHelpEdit::openKeptEdits(const QString& recoveryPath)
         return;
     }
     if (!read.result->ok()) {
-        messages.show(failureMessage("The kept help text", read.result->failure()));
+        messages.show(
+            failureMessage(QCoreApplication::translate("ZembrikHelpEdit", "The kept help text"),
+                           read.result->failure()));
         return;
     }
     showKeptEdits(read.result->value(), recoveryPath);

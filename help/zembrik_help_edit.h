@@ -25,13 +25,16 @@ struct HelpTextLoad;
 // not there is not created without an edit, and it asks before it replaces a
 // file it could not load, one changed on disk since, or one it could not open
 // again. Where the base directory has no help text, it shows the installed one
-// and saves into the base directory.
+// and saves into userFolder, the user's data folder, which the viewer reads
+// before the installed copies, and which it makes where it is missing; a base
+// directory's own help text is saved where it is.
 class ZembrikHelpEdit : public QWidget {
     Q_OBJECT
 
 public:
     ZembrikHelpEdit(std::function<QString()> baseDirectory, QStringList installedFolders,
-                    MessageBox& messages, Clock& clock, QWidget* parent = nullptr);
+                    QString userFolder, MessageBox& messages, Clock& clock,
+                    QWidget* parent = nullptr);
 
     // Runs each time the window becomes the program's active window: reads the
     // file again where it changed. Edits not saved yet are kept, unless the
@@ -60,6 +63,7 @@ private:
     ComposedFile fileToSave() const;
     bool save();
     std::optional<LookupStamps> write(const QString& path, const QByteArray& content);
+    bool savesIntoUserFolder(const QString& path) const;
     bool confirmSave(const QString& path, const FileStamp& now, qint64 size);
     void tellNotAnswered(busy::Ending ending, const QString& path);
     bool ask(const QString& question);
@@ -67,12 +71,14 @@ private:
 
     std::function<QString()> baseDirectory;
     QStringList installedFolders;
+    QString userFolder;
     MessageBox& messages;
     Clock& clock;
     HelpTextEdit* TextDisplay = nullptr;
     QPushButton* cmdSave = nullptr;
     QLabel* lblCurrentFile = nullptr;
 
+    QString loadedBase;       // the base directory of the text loaded
     LineList held;            // the lines as loaded or last saved
     FileStamp stampAtLoad;    // the file on disk when it was loaded or saved
     LookupStamps looked;      // the files looked at for the text shown

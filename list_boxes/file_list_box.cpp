@@ -4,6 +4,7 @@
 #include "list_boxes/line_widths.h"
 #include "window_runtime/busy_work.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
 
@@ -82,7 +83,8 @@ void FileListBox::showProgress(qsizetype namesRead)
         progress->setAutoFillBackground(true);
         progress->setMargin(2);
     }
-    progress->setText(QString("Reading %1 names…").arg(QLocale().toString(namesRead)));
+    progress->setText(QCoreApplication::translate("FileListBox", "Reading %1 names…")
+                          .arg(QLocale().toString(namesRead)));
     progress->adjustSize();
     progress->move(2, 2);
     progress->show();

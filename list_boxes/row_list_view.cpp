@@ -1,5 +1,6 @@
 #include "list_boxes/row_list_view.h"
 
+#include "list_boxes/focus_mark.h"
 #include "list_boxes/line_widths.h"
 
 #include <QAccessible>
@@ -222,6 +223,9 @@ void RowListView::paintEvent(QPaintEvent* event)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
+    // An empty list has no row to mark: the focus frames the list instead.
+    if (rowCount() == 0 && hasFocus())
+        drawFocusMark(painter, viewport()->rect().adjusted(1, 1, -1, -1), palette());
     const QRect area = event->rect();
     const int first = rowAt(std::max(0, area.top()));
     if (first < 0)
@@ -241,6 +245,21 @@ void RowListView::paintRow(QPainter& painter, QStyleOptionViewItem option, const
     if (viewport()->underMouse() && index == indexAt(viewport()->mapFromGlobal(QCursor::pos())))
         option.state |= QStyle::State_MouseOver;
     itemDelegateForIndex(index)->paint(&painter, option, index);
+    if (option.state & QStyle::State_HasFocus)
+        drawFocusMark(painter, option.rect, palette());
+}
+
+// The focus frame of an empty list comes and goes with the focus.
+void RowListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void RowListView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 // Screen readers are told which row became current or selected by its number,

@@ -1,10 +1,12 @@
 #include "main_window/directory_transfer.h"
 
+#include "controls/announcement.h"
 #include "controls/app_icon.h"
 #include "controls/controls.h"
 #include "controls/fonts.h"
 #include "controls/menu_keyboard.h"
 #include "controls/message_box.h"
+#include "controls/scaled_indicator_style.h"
 #include "directory_tree/directory_tree.h"
 #include "list_boxes/file_list_box.h"
 #include "list_boxes/line_widths.h"
@@ -14,6 +16,7 @@
 #include "window_runtime/busy_work.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -70,7 +73,8 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
         busy::whenIdle([this, directory] { transferDirectory(directory); });
     });
     connect(Dir1, &DirectoryTree::waitLeft, this, [this](const QString& directory) {
-        this->messages.show(busy::notAnsweredMessage("The folder", directory));
+        this->messages.show(busy::notAnsweredMessage(
+            QCoreApplication::translate("DirectoryTransfer", "The folder"), directory));
     });
 }
 
@@ -91,14 +95,15 @@ void DirectoryTransfer::createControls()
 void DirectoryTransfer::createFilterRow()
 {
     QWidget* client = centralWidget();
-    Label5 = placeControl<QLabel>(client, "Label5", {120, 120, 4215, 195},
-                                  "File Extension To Transfer to All Files List or blank for all ");
+    Label5 =
+        placeControl<QLabel>(client, "Label5", {120, 120, 4215, 195},
+                             tr("File Extension To Transfer to All Files List or blank for all "));
     txtExt = placeControl<QLineEdit>(client, "txtExt", {4320, 120, 735, 285});
     txtExt->setAccessibleName(Label5->text().trimmed());
     Label5->setBuddy(txtExt);
-    ChkAddFiles = addCheckBox("ChkAddFiles", "Do Not Add More Files", {5400, 120, 1935, 195});
+    ChkAddFiles = addCheckBox("ChkAddFiles", tr("Do Not Add More Files"), {5400, 120, 1935, 195});
     chkNoDirectories =
-        addCheckBox("chkNoDirectories", "Do Not Include Directories", {7680, 120, 2175, 195});
+        addCheckBox("chkNoDirectories", tr("Do Not Include Directories"), {7680, 120, 2175, 195});
     // Captions are used as they stand; where the font in use needs more room
     // than the window was laid out for, the controls grow instead of cutting them.
     fitCaptionsInRow({Label5, txtExt, ChkAddFiles, chkNoDirectories});
@@ -107,10 +112,10 @@ void DirectoryTransfer::createFilterRow()
 void DirectoryTransfer::createListColumns()
 {
     QWidget* client = centralWidget();
-    Label2 = placeControl<QLabel>(client, "Label2", {120, 480, 1335, 255}, "Directory Path");
-    Label3 =
-        placeControl<QLabel>(client, "Label3", {3720, 480, 1815, 255}, "Selected Directory Files");
-    Label1 = placeControl<QLabel>(client, "Label1", {7320, 480, 1095, 255}, "All Files List");
+    Label2 = placeControl<QLabel>(client, "Label2", {120, 480, 1335, 255}, tr("Directory Path"));
+    Label3 = placeControl<QLabel>(client, "Label3", {3720, 480, 1815, 255},
+                                  tr("Selected Directory Files"));
+    Label1 = placeControl<QLabel>(client, "Label1", {7320, 480, 1095, 255}, tr("All Files List"));
 
     Dir1 = placeControl<DirectoryTree>(client, "Dir1", {120, 720, 3500, 4365});
     File1 = placeControl<FileListBox>(client, "File1", {3720, 720, 3500, 4380});
@@ -121,7 +126,9 @@ void DirectoryTransfer::createListColumns()
          {std::pair<QWidget*, QLabel*>{Dir1, Label2}, {File1, Label3}, {lstAllFiles, Label1}}) {
         list->setAccessibleName(heading->text());
         heading->setBuddy(list);
+        endCaptionAtBox(heading, list);
     }
+    entriesAdded = new Announcement(lstAllFiles);
     // The tree's one column is announced by the caption too, not as "1".
     Dir1->model()->setHeaderData(0, Qt::Horizontal, Label2->text());
 
@@ -134,6 +141,11 @@ QCheckBox* DirectoryTransfer::addCheckBox(const char* name, const QString& capti
     auto* box = placeControl<QCheckBox>(centralWidget(), name, place, caption);
     box->setLayoutDirection(Qt::RightToLeft); // caption on the left of the box
     box->setAccessibleName(caption);
+    if (currentDesignScale() > 1) {
+        auto* style = new ScaledIndicatorStyle(currentDesignScale());
+        style->setParent(box);
+        box->setStyle(style);
+    }
     return box;
 }
 
@@ -147,12 +159,13 @@ void DirectoryTransfer::createMenus()
         connect(action, &QAction::triggered, this,
                 [this, handler] { busy::whenIdle([this, handler] { (this->*handler)(); }); });
     };
-    addCommand("mnuTransferDirectoryListing", "Save All Files List",
+    addCommand("mnuTransferDirectoryListing", tr("Save All Files List"),
                &DirectoryTransfer::saveAllFilesList, QKeySequence::Save);
-    addCommand("mnuClearAllFilesList", "Clear All Files List",
+    addCommand("mnuClearAllFilesList", tr("Clear All Files List"),
                &DirectoryTransfer::clearAllFilesList);
-    addCommand("mnuHelp", "Help", &DirectoryTransfer::helpRequested, QKeySequence::HelpContents);
-    addCommand("mnuAbout", "About", &DirectoryTransfer::aboutRequested);
+    addCommand("mnuHelp", tr("Help"), &DirectoryTransfer::helpRequested,
+               QKeySequence::HelpContents);
+    addCommand("mnuAbout", tr("About"), &DirectoryTransfer::aboutRequested);
     enterMenuBarWithF10(this);
 }
 
@@ -176,7 +189,8 @@ void DirectoryTransfer::activate()
     txtThisPath->setText(Dir1->path());
     const QString current = Dir1->currentDirectory();
     if (File1->setPath(current).ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage("The folder", current));
+        messages.show(busy::notAnsweredMessage(
+            QCoreApplication::translate("DirectoryTransfer", "The folder"), current));
     lstAllFiles->refresh();
     if (const QString started = Dir1->takeStartMessage(); !started.isEmpty())
         messages.show(started);
@@ -209,6 +223,7 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
     lstAllFiles->addItems(entries.lines(), done.result->widest);
     if (lstAllFiles->listCount() > 0)
         lstAllFiles->setTopIndex(lstAllFiles->listCount() - 1);
+    entriesAdded->announce(addedEntriesAnnouncement(entries.lines().size()));
     if (const QString leftOut = leftOutMessage(directory, entries); !leftOut.isEmpty())
         messages.show(leftOut);
 }
@@ -216,13 +231,16 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
 bool DirectoryTransfer::reportUnshown(const QString& directory, const FileListBox::Shown& shown)
 {
     if (shown.ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage("The folder", directory) +
-                      " Nothing was added to the All Files List.");
+        messages.show(
+            busy::notAnsweredMessage(QCoreApplication::translate("DirectoryTransfer", "The folder"),
+                                     directory) +
+            " Nothing was added to the All Files List.");
     if (shown.ending != busy::Ending::Answered)
         return false;
     if (!shown.failure)
         return true;
-    messages.show(failureMessage("The files", *shown.failure));
+    messages.show(failureMessage(QCoreApplication::translate("DirectoryTransfer", "The files"),
+                                 *shown.failure));
     // A directory that went away leaves the tree; its nearest existing
     // ancestor becomes current.
     if (isGoneError(shown.failure->error))

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class Announcement;
 class DirectoryTree;
 class ListBox;
 class MessageBox;
@@ -57,5 +58,6 @@ private:
     DirectoryTree* Dir1 = nullptr;
     FileListBox* File1 = nullptr;
     ListBox* lstAllFiles = nullptr;
+    Announcement* entriesAdded = nullptr; // on the All Files List
     QLineEdit* txtThisPath = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "files/textfile.h"
 #include "window_runtime/busy_work.h"
 
+#include <QCoreApplication>
+
 bool needsFileNameQuestion(const QString& path)
 {
     return !path.endsWith(expectedListFileName);
@@ -19,21 +21,30 @@ void saveAllFilesList(const LineChain& entries, SaveDialog& dialog, MessageBox& 
     if (!path)
         return;
     if (needsFileNameQuestion(*path)) {
-        const int answer = messages.show("File Name not FileList.txt Do you want to continue ?",
-                                         MessageBox::YesNo | MessageBox::StopIcon |
-                                             MessageBox::SecondButtonDefault,
-                                         "File List data transfer");
+        const int answer = messages.show(
+            QCoreApplication::translate("ListFile",
+                                        "File Name not FileList.txt Do you want to continue ?"),
+            MessageBox::YesNo | MessageBox::StopIcon | MessageBox::SecondButtonDefault,
+            QCoreApplication::translate("ListFile", "File List data transfer"));
         if (answer == MessageBox::No)
             return;
     }
     // The writer works on a copy of the list: the wait for it may be left.
-    const busy::Waited<FileOutcome> saved = busy::await<FileOutcome>(
+    const busy::Waited<SaveOutcome> saved = busy::await<SaveOutcome>(
         [path = *path, lines = entries] { return writeAllLines(path, lines); }, {},
         busy::Leaving::EscapeOnly);
-    if (!saved.answered())
-        messages.show(busy::unfinishedSaveMessage("The All Files List", *path));
-    else if (const FileOutcome& failed = *saved.result)
-        messages.show(failureMessage("The All Files List", *failed));
-    else
-        dialog.rememberSavedFile(*path);
+    if (!saved.answered()) {
+        messages.show(busy::unfinishedSaveMessage(
+            QCoreApplication::translate("ListFile", "The All Files List"), *path));
+        return;
+    }
+    if (const FileOutcome& failed = saved.result->failure) {
+        messages.show(
+            failureMessage(QCoreApplication::translate("ListFile", "The All Files List"), *failed));
+        return;
+    }
+    dialog.rememberSavedFile(*path);
+    if (const FileOutcome& note = saved.result->note)
+        messages.show(
+            failureMessage(QCoreApplication::translate("ListFile", "The All Files List"), *note));
 }

@@ -2,6 +2,8 @@
 
 #include "files/name_codec.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -91,32 +93,43 @@ LineChain TransferEntries::lines() const
     return chain;
 }
 
-namespace {
-
-QString countedNames(qsizetype count)
-{
-    return count == 1 ? QStringLiteral("1 file name") : QString("%1 file names").arg(count);
-}
-
-} // namespace
-
 QString leftOutMessage(const QString& directory, const TransferEntries& entries)
 {
-    const QString why = QStringLiteral("a line break, which a list file cannot keep on one line");
     if (entries.directoryLeftOut) {
-        QString message = QString("The directory \"%1\" was left out of the All Files List "
-                                  "because its path holds %2.")
-                              .arg(directory, why);
-        if (entries.namesLeftOutWithDirectory > 0)
-            message += QString(" Its %1 %2 left out with it.")
-                           .arg(countedNames(entries.namesLeftOutWithDirectory),
-                                entries.namesLeftOutWithDirectory == 1 ? "was" : "were");
+        QString message = QCoreApplication::translate(
+                              "Transfer", "The directory %1 was left out of the All Files List "
+                                          "because its path holds a line break, which a list "
+                                          "file cannot keep on one line.")
+                              .arg(quotedName(directory));
+        const qsizetype withIt = entries.namesLeftOutWithDirectory;
+        if (withIt == 1)
+            message +=
+                QCoreApplication::translate("Transfer", " Its 1 file name was left out with it.");
+        else if (withIt > 1)
+            message +=
+                QCoreApplication::translate("Transfer", " Its %1 file names were left out with it.")
+                    .arg(withIt);
         return message;
     }
     const qsizetype count = entries.namesWithLineBreaks;
     if (count == 0)
         return {};
-    return QString("%1 %2 left out of the All Files List because %3 %4.")
-        .arg(countedNames(count), count == 1 ? "was" : "were",
-             count == 1 ? "it holds" : "they hold", why);
+    if (count == 1)
+        return QCoreApplication::translate(
+            "Transfer", "1 file name was left out of the All Files List because it holds a line "
+                        "break, which a list file cannot keep on one line.");
+    return QCoreApplication::translate(
+               "Transfer", "%1 file names were left out of the All Files List because they hold "
+                           "a line break, which a list file cannot keep on one line.")
+        .arg(count);
+}
+
+QString addedEntriesAnnouncement(qsizetype added)
+{
+    if (added == 0)
+        return QCoreApplication::translate("Transfer", "No entries added to the All Files List.");
+    if (added == 1)
+        return QCoreApplication::translate("Transfer", "1 entry added to the All Files List.");
+    return QCoreApplication::translate("Transfer", "%1 entries added to the All Files List.")
+        .arg(added);
 }

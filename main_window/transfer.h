@@ -38,5 +38,8 @@ struct TransferEntries {
 TransferEntries chooseTransferEntries(const QString& directory, const LineList& fileNames,
                                       const TransferSettings& settings);
 
+// What a screen reader says once a transfer has added its entries.
+QString addedEntriesAnnouncement(qsizetype added);
+
 // What the user is told about entries left out of a transfer; "" when none were.
 QString leftOutMessage(const QString& directory, const TransferEntries& entries);

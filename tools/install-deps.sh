@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev "$@")
+# qt6-l10n-tools builds the translations; qt6-translations-l10n holds Qt's own,
+# for its dialogs.
+packages=(cmake g++ make qt6-base-dev qt6-l10n-tools qt6-translations-l10n "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

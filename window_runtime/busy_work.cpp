@@ -5,6 +5,7 @@
 #include "window_runtime/off_thread.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -97,16 +98,19 @@ Ending waitUntil(const std::function<bool()>& isDone, const std::function<void()
 
 QString notAnsweredMessage(const QString& what, const QString& path)
 {
-    return QString("%1 \"%2\" did not answer, and the program stopped waiting for it.")
-        .arg(what, displayText(path));
+    return QCoreApplication::translate(
+               "BusyWork", "%1 %2 did not answer, and the program stopped waiting for it.")
+        .arg(what, quotedName(path));
 }
 
 QString unfinishedSaveMessage(const QString& what, const QString& path)
 {
-    return QString("%1 was not saved to \"%2\": its folder did not answer, and the program "
-                   "stopped waiting. The file there is either as it was before or completely "
-                   "saved, never partly.")
-        .arg(what, displayText(path));
+    return QCoreApplication::translate(
+               "BusyWork",
+               "%1 was not saved to %2: its folder did not answer, and the program "
+               "stopped waiting. The file there is either as it was before or completely "
+               "saved, never partly.")
+        .arg(what, quotedName(path));
 }
 
 } // namespace busy

@@ -68,6 +68,39 @@ void wake();
 // Asks poller on the window's thread each time it wakes, until it answers true.
 void pollWhenAwake(std::function<bool()> poller);
 
+namespace detail {
+
+// What a stream's producer has handed over and the window's thread has not
+// taken yet, and whether the producer has returned.
+template <typename Item> struct StreamChannel {
+    std::mutex lock;
+    std::vector<Item> items;
+    std::atomic<bool> ended = false;
+
+    // On the producer's thread; the first item of a batch wakes the window's thread.
+    void hand(Item item)
+    {
+        bool first = false;
+        {
+            const std::lock_guard held(lock);
+            first = items.empty();
+            items.push_back(std::move(item));
+        }
+        if (first)
+            wake();
+    }
+
+    std::vector<Item> take()
+    {
+        std::vector<Item> taken;
+        const std::lock_guard held(lock);
+        taken.swap(items);
+        return taken;
+    }
+};
+
+} // namespace detail
+
 // Runs produce on a thread of its own; each item it hands over reaches onItems
 // on the window's thread, in order and in batches, as soon as it can, and
 // onEnd runs once produce has returned, unless receiver is gone by then.
@@ -80,37 +113,17 @@ stream(QObject* receiver,
            produce,
        std::function<void(std::vector<Item>)> onItems, std::function<void()> onEnd)
 {
-    struct Channel {
-        std::mutex lock;
-        std::vector<Item> items;
-        std::atomic<bool> ended = false;
-    };
-    auto channel = std::make_shared<Channel>();
+    auto channel = std::make_shared<detail::StreamChannel<Item>>();
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     start([produce = std::move(produce), channel, stopped] {
-        produce(
-            [&](Item item) {
-                bool first = false;
-                {
-                    const std::lock_guard held(channel->lock);
-                    first = channel->items.empty();
-                    channel->items.push_back(std::move(item));
-                }
-                if (first)
-                    wake();
-            },
-            *stopped);
+        produce([&](Item item) { channel->hand(std::move(item)); }, *stopped);
         channel->ended.store(true, std::memory_order_release);
         wake();
     });
     pollWhenAwake([guard = QPointer<QObject>(receiver), channel, stopped,
                    onItems = std::move(onItems), onEnd = std::move(onEnd)] {
         const bool ended = channel->ended.load(std::memory_order_acquire);
-        std::vector<Item> items;
-        {
-            const std::lock_guard held(channel->lock);
-            items.swap(channel->items);
-        }
+        std::vector<Item> items = channel->take();
         if (!guard)
             return ended;
         if (!items.empty() && !stopped->load())

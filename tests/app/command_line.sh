@@ -4,7 +4,7 @@
 # is ever shown: every case ends before one could be.
 # Usage: command_line.sh PROGRAM
 set -uo pipefail
-program="$1"
+program="$(realpath "$1")"
 out="$(mktemp -d /tmp/zembrik-cli.XXXXXX)"
 trap 'rm -rf "$out"' EXIT
 failures=0
@@ -52,14 +52,48 @@ check_stream()
     failures=$((failures + 1))
 }
 
+# expect_start ENV... -- ARGUMENTS...: the program takes the command line and
+# starts its windows (offscreen); it runs until SIGTERM ends it, 2 s later,
+# where a refused command line would have ended it at once with status 2.
+expect_start()
+{
+    local environment=()
+    while [ "$1" != -- ]; do
+        environment+=("$1")
+        shift
+    done
+    shift
+    local got=0
+    (cd "$out" && env -i PATH=/usr/bin:/bin HOME="$out" QT_QPA_PLATFORM=offscreen \
+        "${environment[@]}" timeout --preserve-status -s TERM 2 "$program" "$@") \
+        >"$out/stdout" 2>"$out/stderr" || got=$?
+    [ "$got" -eq 143 ] && return
+    echo "FAIL: zembrik-transfer $*: exit status $got, expected 143 (ended by SIGTERM);" \
+        "stderr: $(cat "$out/stderr")"
+    failures=$((failures + 1))
+}
+
+usage='^Usage: zembrik-transfer \[-h \| --help\] \[-v \| --version\]$'
 version='^zembrik-transfer [0-9]+\.[0-9]+\.[0-9]+$'
-expect 0 '^Usage: zembrik-transfer \[--help \| --version\]$' '' -- --help
+see_help='\(see zembrik-transfer --help\)$'
+expect 0 "$usage" '' -- --help
+expect 0 "$usage" '' -- -h
 expect 0 "$version" '' -- --version
+expect 0 "$version" '' -- -v
 expect 0 "$version" '' DISPLAY=:99 -- --version # a display that is not there is not asked
+expect 0 "$usage" '' -- --help --version         # help wins, in either order
+expect 0 "$usage" '' -- --version --help
+expect 0 "$version" '' -- -session id_key -name 'Zembrik Transfer' --version
 expect 1 '' 'DISPLAY nor WAYLAND_DISPLAY' --
-expect 2 '' "unexpected argument '--bogus'" -- --bogus
-expect 2 '' "unexpected argument '-platform'" QT_QPA_PLATFORM=offscreen -- -platform offscreen
-expect 2 '' "unexpected argument '--version'" -- --help --version
+expect 1 '' 'DISPLAY nor WAYLAND_DISPLAY' -- -session id_key
+expect 2 '' "^zembrik-transfer: unknown option '--bogus' $see_help" -- --bogus
+expect 2 '' "unknown option '--bogus' $see_help" -- --help --bogus
+expect 2 '' "unknown option '-platform' $see_help" QT_QPA_PLATFORM=offscreen -- -platform offscreen
+expect 2 '' "missing value after '-session' $see_help" DISPLAY=:99 -- -session
+expect 2 '' "unexpected argument '/tmp': it takes no file or folder $see_help" -- /tmp
+# A session manager starts the program again as Qt told it to.
+expect_start -- -session 10d4f1e2_1700000000_123456 -name 'Zembrik Transfer'
+expect_start -- --session=10d4f1e2_1700000000_123456
 
 [ "$failures" -eq 0 ] && echo "command line: all cases passed"
 exit $((failures > 0))

@@ -3,9 +3,11 @@
 #include "files/safe_writer.h"
 #include "files/saves_under_way.h"
 #include "help/zembrik_help_edit.h"
+#include "main_window/directory_transfer.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/fuse_mount.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/windows.h"
 #include "window_runtime/busy_work.h"
 
 #include <QApplication>
@@ -151,6 +153,33 @@ private slots:
         struct sigaction now {};
         QVERIFY(::sigaction(signal, nullptr, &now) == 0);
         QVERIFY(now.sa_handler == SIG_DFL);
+    }
+
+    // Edits of the user's own copy are kept beside it, in the user's data
+    // folder made for them, and the next start offers them.
+    void signal_keepsEditsOfTheUsersCopy_inTheUsersDataFolder()
+    {
+        QVERIFY(QFile::remove(helpPath));
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "draft");
+        std::promise<int> ended;
+        std::future<int> endedBy = ended.get_future();
+        {
+            const SignalEnding ending(editsOf(program->windows->helpEditor()),
+                                      [&ended](int signal) { ended.set_value(signal); });
+            QVERIFY(::raise(SIGTERM) == 0);
+            QTRY_VERIFY(isReady(endedBy));
+        }
+        const QString usersCopy = QDir(program->userFolder()).filePath("DirectoryListHelp.txt");
+        QCOMPARE(readFile(usersCopy + ".unsaved"), QByteArray("draft\r\n"));
+        QVERIFY(!QFile::exists(usersCopy) && !QFile::exists(helpPath + ".unsaved"));
+        ScriptedMessageBox next;
+        next.answers = {MessageBox::No};
+        ProgramWindows restarted(next, program->dialog, program->clock, {program->userFolder()},
+                                 program->userFolder());
+        QVERIFY(showAndActivate(&restarted.mainWindow()));
+        QCOMPARE(next.shown.size(), 1);
+        QVERIFY(next.shown.first().prompt.contains("\"" + usersCopy + ".unsaved\""));
     }
 
     void signal_withoutUnsavedEdits_endsWritingNothing()

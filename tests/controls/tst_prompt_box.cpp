@@ -82,9 +82,37 @@ private slots:
         QCOMPARE(rows.texts.join(""), label->text());
         for (qsizetype i = 0; i + 1 < rows.texts.size(); ++i) {
             const QString& row = rows.texts[i];
-            QVERIFY2(row.endsWith(' ') || row.endsWith('/') || row.endsWith(zeroWidthSpace),
+            QVERIFY2(row.endsWith(' ') || row.endsWith('/') ||
+                         row.endsWith(QString('/') + zeroWidthSpace),
                      qPrintable(row));
         }
+        QVERIFY(box.frameGeometry().width() <= box.screen()->availableGeometry().width());
+    }
+
+    // A name wider than the box by itself breaks at the box's edge, between
+    // two of its characters, where it was cut off; all of it is shown.
+    void nameWiderThanTheBox_breaksInsideIt()
+    {
+        const QString name = QString::fromUtf8("ne\u0301").repeated(120);
+        const QString prompt =
+            "The help text could not be saved to \"/tmp/" + name + "\": Permission denied";
+        PromptBox box;
+        box.setPrompt(prompt);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QLabel* label = textLabel(box);
+        const Rows rows = rowsOf(label->text(), label->font(), label->contentsRect().width());
+        QVERIFY2(rows.allFit, qPrintable(rows.texts.join(" | ")));
+        QCOMPARE(rows.texts.join(""), label->text());
+        QCOMPARE(QString(label->text()).remove(zeroWidthSpace).remove(wordJoiner), prompt);
+        const auto insideTheName = [&](const QString& row) {
+            return !row.isEmpty() && QString(row).remove(zeroWidthSpace).remove('n').remove('e') ==
+                                         QString(row.count(QChar(0x301)), QChar(0x301));
+        };
+        QVERIFY2(std::count_if(rows.texts.begin(), rows.texts.end(), insideTheName) >= 1,
+                 qPrintable(rows.texts.join(" | ")));
+        for (const QString& row : rows.texts)
+            QVERIFY(!QString(row).remove(zeroWidthSpace).startsWith(QChar(0x301)));
         QVERIFY(box.frameGeometry().width() <= box.screen()->availableGeometry().width());
     }
 

@@ -22,10 +22,24 @@ private slots:
             {"branch", true}, {"linked", true},                    // a link to a directory
             {"many", true}, // more names than are looked through
         };
+        // The rows are in view from the start: their marks are learned as they
+        // are first painted, and the view drops a mark it drew before the
+        // answer came, without anything else (such as the focus) changing.
+        tree.viewport()->repaint();
+        QVERIFY(waitForTreeReads(*static_cast<const DirectoryTreeModel*>(tree.model())));
         for (const auto& [name, marked] : expected) {
-            const QModelIndex row = paintedRowFor(tree, start + "/" + name);
+            const QModelIndex row = rowFor(tree, start + "/" + name);
             QVERIFY2(tree.model()->hasChildren(row) == marked, qPrintable(name));
+            QVERIFY2(drawsExpandMark(tree, row) == marked, qPrintable(name));
         }
+        // A directory whose last subdirectory went away loses its mark at the
+        // next look, though nothing else about the rows around it changed.
+        QVERIFY(QDir(start + "/branch/sub").removeRecursively());
+        QTest::qWait(60); // the folder's new times settle (see startTree)
+        refreshInPlace(tree);
+        tree.viewport()->repaint();
+        QTRY_VERIFY(!tree.model()->hasChildren(rowFor(tree, start + "/branch")));
+        QVERIFY(!drawsExpandMark(tree, rowFor(tree, start + "/branch")));
     }
 
     // Clicks on an expand mark's place only expand or collapse, also after the

@@ -23,6 +23,7 @@
 xs_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 xs_root="$(cd "$xs_here/../.." && pwd)"
 XS_TIMEOUT="${XS_TIMEOUT:-20}"
+# XS_SCREEN: the X screen's size and depth, 1280x1024x24 unless set.
 XS_DIR=""         # private folder: X authority, logs, runtime folder
 XS_WM=""          # the window manager in use, or empty
 XS_XVFB_PID=""
@@ -93,8 +94,8 @@ xs_start_x()
     for number in $(seq 20 99); do
         [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
         xauth -q -f "$XS_DIR/auth" add ":$number" . "$cookie"
-        Xvfb ":$number" -auth "$XS_DIR/auth" -nolisten tcp -noreset -screen 0 1280x1024x24 \
-            2>"$XS_DIR/xvfb.log" &
+        Xvfb ":$number" -auth "$XS_DIR/auth" -nolisten tcp -noreset \
+            -screen 0 "${XS_SCREEN:-1280x1024x24}" 2>"$XS_DIR/xvfb.log" &
         XS_XVFB_PID=$!
         export DISPLAY=":$number" XAUTHORITY="$XS_DIR/auth"
         xs_poll "the X server $DISPLAY to accept clients (log: $XS_DIR/xvfb.log)" \

@@ -1,6 +1,14 @@
 #include "files/installed_data.h"
+#include "files/name_codec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
 
 class InstalledDataTest : public QObject {
     Q_OBJECT
@@ -44,6 +52,73 @@ private slots:
         QCOMPARE(
             installedDataFolders(dataHome, dataDirs, "/home/u", "/opt/zt/share/zembrik-transfer"),
             folders);
+    }
+
+    void userDataFolder_isTheFirstOfTheFolders_data()
+    {
+        QTest::addColumn<QString>("dataHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("unset") << ""
+                               << "/home/u"
+                               << "/home/u/.local/share/zembrik-transfer";
+        QTest::newRow("set") << "/data//"
+                             << "/home/u"
+                             << "/data/zembrik-transfer";
+        QTest::newRow("relative") << "data"
+                                  << "/home/u"
+                                  << "/home/u/.local/share/zembrik-transfer";
+        QTest::newRow("no home") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("a relative home") << ""
+                                         << "home"
+                                         << "";
+    }
+
+    void userDataFolder_isTheFirstOfTheFolders()
+    {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, folder);
+        QCOMPARE(userDataFolder(dataHome, home), folder);
+        const QStringList folders = installedDataFolders(dataHome, "", home, "/p");
+        QCOMPARE(folders.first() == folder, !folder.isEmpty());
+    }
+
+    void makeFoldersFor_makesTheMissingOnesPrivate_andLeavesTheOthers()
+    {
+        QTemporaryDir directory;
+        const QString existing = directory.filePath("existing");
+        QVERIFY(QDir().mkdir(existing));
+        QVERIFY(::chmod(encodeBytes(existing).constData(), 0755) == 0);
+        const mode_t umask = ::umask(022);
+        const FileOutcome made = makeFoldersFor(existing + "/a/b/file.txt");
+        const FileOutcome again = makeFoldersFor(existing + "/a/b/file.txt");
+        ::umask(umask);
+        QVERIFY(!made && !again);
+        for (const auto& [folder, mode] :
+             {std::pair{existing, 0755}, {existing + "/a", 0700}, {existing + "/a/b", 0700}}) {
+            struct stat info {};
+            QVERIFY(::stat(encodeBytes(folder).constData(), &info) == 0);
+            QVERIFY(S_ISDIR(info.st_mode));
+            QCOMPARE(int(info.st_mode & 07777), mode);
+        }
+        QVERIFY(!QFile::exists(existing + "/a/b/file.txt"));
+    }
+
+    void makeFoldersFor_namesTheFolderThatCannotBeMade()
+    {
+        QTemporaryDir directory;
+        const QString file = directory.filePath("file");
+        QFile made(file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        const QString path = file + "/a/b/help.txt";
+        const FileOutcome failure = makeFoldersFor(path);
+        QVERIFY(failure);
+        QCOMPARE(failure->path, path);
+        QCOMPARE(failure->folder, file + "/a/b");
+        QCOMPARE(failure->error, ENOTDIR);
     }
 
     void lookupPaths_takeTheBaseDirectoryFirst()

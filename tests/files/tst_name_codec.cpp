@@ -52,6 +52,36 @@ private slots:
         QCOMPARE(displayText(name), QString::fromUtf8("caf\xef\xbf\xbd\xf0\x9f\x98\x80"));
     }
 
+    void quotedName_showsTheNameAsItIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("plain") << "/home/me/FileList.txt"
+                               << "\"/home/me/FileList.txt\"";
+        QTest::newRow("right-to-left override")
+            << QString::fromUtf8("/tmp/it is a directory\u202e, not a regular file")
+            << "\"/tmp/it is a directory<U+202E>, not a regular file\"";
+        QTest::newRow("every bidirectional control")
+            << QString::fromUtf8("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e"
+                                 "\u2066\u2067\u2068\u2069")
+            << "\"<U+061C><U+200E><U+200F><U+202A><U+202B><U+202C><U+202D><U+202E>"
+               "<U+2066><U+2067><U+2068><U+2069>\"";
+        QTest::newRow("right-to-left letters stay")
+            << QString::fromUtf8("/tmp/\u05e9\u05dc\u05d5\u05dd")
+            << QString::fromUtf8("\"/tmp/\u05e9\u05dc\u05d5\u05dd\"");
+        QTest::newRow("line breaks, as a row shows them")
+            << "a\nb\rc" << QString::fromUtf8("\"a\u2424b\u240dc\"");
+        QTest::newRow("undecodable byte")
+            << decodeBytes("caf\xe9") << QString::fromUtf8("\"caf\ufffd\"");
+    }
+
+    void quotedName_showsTheNameAsItIs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, quoted);
+        QCOMPARE(quotedName(name), quoted);
+    }
+
     void caseFoldedUtf8_isWhatTheStringsGive_forEveryCodePoint()
     {
         // Every code point, a run of them at a time, each after an upper case

@@ -155,12 +155,15 @@ private slots:
     void folderThatMayNotBeWritten_failsLeavingNothing()
     {
         writeFile(helpPath, "help\r\n");
-        QVERIFY(::chmod(encodeBytes(folder->path()).constData(), 0755) == 0);
+        // No one but root may write it; the child runs without root's rights.
+        const QByteArray folderPath = encodeBytes(folder->path());
+        QVERIFY(::chmod(folderPath.constData(), 0555) == 0);
         const QString path = helpPath;
         const int status = runAsUnprivileged([path] {
             const FileResult<QString> kept = writeRecoveryFile(path, "edits\r\n");
             return !kept.ok() && kept.failure().error == EACCES ? 0 : 1;
         });
+        QVERIFY(::chmod(folderPath.constData(), 0755) == 0);
         QCOMPARE(status, 0);
         QCOMPARE(directoryEntries(folder->path()), QList<QByteArray>{"DirectoryListHelp.txt"});
     }

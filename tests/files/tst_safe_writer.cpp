@@ -44,7 +44,7 @@ private slots:
     void write_replacesTheFile_andLeavesNothingBeside()
     {
         writeFile(target, "earlier content\r\n");
-        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QVERIFY(!writeFileContent(target, "new\r\n").failure);
         QCOMPARE(readFile(target), QByteArray("new\r\n"));
         QCOMPARE(filesInDirectory(), QList<QByteArray>{"out.txt"});
     }
@@ -64,7 +64,7 @@ private slots:
         FileOutcome failed;
         {
             const FileSizeLimit limit(100);
-            failed = writeFileContent(target, QByteArray(size, 'x'));
+            failed = writeFileContent(target, QByteArray(size, 'x')).failure;
         }
         QVERIFY(failed);
         QCOMPARE(failureMessage("The list", *failed),
@@ -103,7 +103,7 @@ private slots:
         const struct stat before = statOf(target);
         QCOMPARE(S_ISLNK(before.st_mode), throughLink);
 
-        const FileOutcome failed = writeFileContent(target, "x\r\n");
+        const FileOutcome failed = writeFileContent(target, "x\r\n").failure;
         QVERIFY(failed);
         QCOMPARE(failureReason(*failed), reason);
         const struct stat after = statOf(target);
@@ -120,7 +120,7 @@ private slots:
         writeFile(real, "earlier\r\n");
         QVERIFY(::chmod(bytesOf(real).constData(), 0640) == 0);
         QVERIFY(::symlink("real/list.txt", bytesOf(target).constData()) == 0);
-        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QVERIFY(!writeFileContent(target, "new\r\n").failure);
         QVERIFY(S_ISLNK(statOf(target).st_mode));
         QCOMPARE(readFile(real), QByteArray("new\r\n"));
         QCOMPARE(statOf(real).st_mode & 07777, mode_t(0640));
@@ -129,11 +129,11 @@ private slots:
     void newFile_takesTheUsualMode_andAnExistingFileKeepsItsOwn()
     {
         const mode_t mask = ::umask(022);
-        QVERIFY(!writeFileContent(target, "x"));
+        QVERIFY(!writeFileContent(target, "x").failure);
         ::umask(mask);
         QCOMPARE(statOf(target).st_mode & 07777, mode_t(0644));
         QVERIFY(::chmod(bytesOf(target).constData(), 0604) == 0);
-        QVERIFY(!writeFileContent(target, "y"));
+        QVERIFY(!writeFileContent(target, "y").failure);
         QCOMPARE(statOf(target).st_mode & 07777, mode_t(0604));
     }
 
@@ -173,7 +173,7 @@ private slots:
                     "folder \"%2\": %3")
                 .arg(path, QDir::cleanPath(folder), reason);
         const auto save = [&] {
-            const FileOutcome failed = writeFileContent(path, "new\r\n");
+            const FileOutcome failed = writeFileContent(path, "new\r\n").failure;
             return failed && failureMessage("The help text", *failed) == expected ? 0 : 1;
         };
         if (unprivileged)
@@ -184,7 +184,7 @@ private slots:
     void pathThatIsNotUtf8_isWrittenByItsBytes()
     {
         const QString path = directory->filePath("caf") + QChar(0xDCE9) + ".txt";
-        QVERIFY(!writeFileContent(path, "x\r\n"));
+        QVERIFY(!writeFileContent(path, "x\r\n").failure);
         QCOMPARE(readFile(path), QByteArray("x\r\n"));
         QCOMPARE(filesInDirectory().size(), 1);
         // QTemporaryDir passes over names that are not UTF-8.
@@ -201,7 +201,7 @@ private slots:
         }
         QVERIFY(::chmod(bytesOf(target).constData(), 0444) == 0);
         const int status = runAsUnprivileged([&] {
-            const FileOutcome failed = writeFileContent(target, "new\r\n");
+            const FileOutcome failed = writeFileContent(target, "new\r\n").failure;
             return failed && failed->error == EACCES ? 0 : 1;
         });
         QCOMPARE(status, 0);
@@ -216,7 +216,7 @@ private slots:
             ignoreFileSizeLimitSignal();
             const rlimit limit{16, 16};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            const FileOutcome failed = writeFileContent(target, QByteArray(4096, 'x'));
+            const FileOutcome failed = writeFileContent(target, QByteArray(4096, 'x')).failure;
             return failed && failed->error == EFBIG ? 0 : 1;
         });
         QCOMPARE(status, 0);

@@ -73,7 +73,7 @@ private slots:
         const mode_t mode = modeOf(reference);
         QCOMPARE(hasOwnAccessList(reference), !ownList.isEmpty() || !exists);
 
-        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QVERIFY(!writeFileContent(target, "new\r\n").failure);
         QCOMPARE(accessListOf(target), list);
         QCOMPARE(modeOf(target), mode);
         QCOMPARE(hasOwnAccessList(target), !ownList.isEmpty() || !exists);
@@ -89,7 +89,7 @@ private slots:
         const int status = runInChild([&] {
             if (!refuseSystemCalls({"fremovexattr"}, EOPNOTSUPP))
                 return 254;
-            return writeFileContent(target, "new\r\n") ? 1 : 0;
+            return writeFileContent(target, "new\r\n").failure ? 1 : 0;
         });
         if (status == 254)
             QSKIP("no system call filters here");
@@ -119,7 +119,8 @@ private slots:
         QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
         writeFile(mount.backingPath("FileList.txt"), "earlier\r\n");
         for (const QByteArray& content : {QByteArray("new\r\n"), QByteArray("newer\r\n")}) {
-            const FileOutcome failed = writeFileContent(mount.path("FileList.txt"), content);
+            const FileOutcome failed =
+                writeFileContent(mount.path("FileList.txt"), content).failure;
             QVERIFY2(!failed, failed ? qPrintable(failureMessage("The list", *failed)) : "");
             QCOMPARE(readFile(mount.backingPath("FileList.txt")), content);
             QCOMPARE(directoryEntries(mount.backingPath()), QList<QByteArray>{"FileList.txt"});
@@ -132,7 +133,7 @@ private slots:
         const QByteArray note = "kept";
         if (::setxattr(encodeBytes(target), "user.note", note.constData(), note.size(), 0) != 0)
             QSKIP("this file system keeps no user attributes");
-        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QVERIFY(!writeFileContent(target, "new\r\n").failure);
         QByteArray value(16, '\0');
         const ssize_t size =
             ::getxattr(encodeBytes(target), "user.note", value.data(), value.size());
@@ -142,25 +143,89 @@ private slots:
     void setIdAndStickyBits_stayWhenTheOwnerSaves_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("set-user-ID and set-group-ID") << 06750;
-        QTest::newRow("set-group-ID") << 02770;
-        QTest::newRow("sticky") << 01640;
+        QTest::addColumn<bool>("inPlace"); // in a folder the owner may not write
+        QTest::newRow("set-user-ID and set-group-ID") << 06750 << false;
+        QTest::newRow("set-group-ID") << 02770 << false;
+        QTest::newRow("sticky") << 01640 << false;
+        QTest::newRow("set-user-ID and set-group-ID, written in place") << 06770 << true;
     }
 
     void setIdAndStickyBits_stayWhenTheOwnerSaves()
     {
         QFETCH(int, mode);
+        QFETCH(bool, inPlace);
         writeFile(target, "earlier\r\n");
         giveToUnprivilegedUser(directory->path());
         giveToUnprivilegedUser(target);
         QVERIFY(::chmod(encodeBytes(target), mode) == 0); // after chown, which clears them
+        if (inPlace)
+            QVERIFY(::chmod(encodeBytes(directory->path()), 0555) == 0);
+        const ino_t before = statOf(target).st_ino;
         // The kernel clears these bits when someone without privileges
         // writes to a file or changes its owner.
-        const int status =
-            runAsUnprivileged([&] { return writeFileContent(target, "new\r\n") ? 1 : 0; });
+        const int status = runAsUnprivileged([&] {
+            const SaveOutcome saved = writeFileContent(target, "new\r\n");
+            return saved.failure || saved.note ? 1 : 0;
+        });
         QCOMPARE(status, 0);
         QCOMPARE(readFile(target), QByteArray("new\r\n"));
         QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
+        QCOMPARE(statOf(target).st_ino == before, inPlace);
+    }
+
+    void setIdBitsTheSystemClears_areNamedInANote_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<unsigned>("fileOwner");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("keptMode");
+        QTest::addColumn<QString>("why");
+        const QString notInGroup = "but without its set-group-ID bit: you are not a member of "
+                                   "the file's group \"root\", and the system lets only its "
+                                   "members set that bit";
+        // A new file cannot be given a group its owner is not in.
+        QTest::newRow("the owner, not in the file's group: written in place")
+            << 0755 << unprivilegedUser << 02775 << true << 0775 << notInGroup;
+        // A new file in a set-group-ID folder takes the folder's group.
+        QTest::newRow("the owner, not in the file's group: replaced in a set-group-ID folder")
+            << 02775 << unprivilegedUser << 02775 << false << 0775 << notInGroup;
+        QTest::newRow("someone else, who may write the file: written in place")
+            << 0755 << 0U << 06777 << true << 0777
+            << "but without its set-user-ID and set-group-ID bits: you are not the file's "
+               "owner, and the system clears them when anyone else writes to the file";
+    }
+
+    // The content is saved; the bits the system would not keep are named.
+    void setIdBitsTheSystemClears_areNamedInANote()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(unsigned, fileOwner);
+        QFETCH(int, mode);
+        QFETCH(bool, inPlace);
+        QFETCH(int, keptMode);
+        QFETCH(QString, why);
+        if (!runningAsRoot())
+            QSKIP("only root can give a file a group its owner is not in");
+        writeFile(target, "earlier\r\n");
+        // The folder: the unprivileged user's own, in root's group; the file in root's group.
+        QVERIFY(::chown(encodeBytes(directory->path()), unprivilegedUser, 0) == 0);
+        QVERIFY(::chmod(encodeBytes(directory->path()), folderMode) == 0);
+        QVERIFY(::chown(encodeBytes(target), fileOwner, 0) == 0);
+        QVERIFY(::chmod(encodeBytes(target), mode) == 0);
+        const ino_t before = statOf(target).st_ino;
+        const QString expected = "The list was saved to \"" + target + "\", " + why;
+        const int status = runAsUnprivileged([&] {
+            const SaveOutcome saved = writeFileContent(target, "new\r\n");
+            if (saved.failure || !saved.note)
+                return 1;
+            return failureMessage("The list", *saved.note) == expected ? 0 : 2;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(target), QByteArray("new\r\n"));
+        QCOMPARE(QString::number(modeOf(target), 8), QString::number(keptMode, 8));
+        QCOMPARE(statOf(target).st_ino == before, inPlace);
+        QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
     }
 
     void someoneElsesFile_keepsItsOwner_data()
@@ -179,7 +244,7 @@ private slots:
         QVERIFY(::chmod(encodeBytes(target), 0666) == 0);
         giveToUnprivilegedUser(saverIsRoot ? target : directory->path());
         const struct stat before = statOf(target);
-        const auto save = [&] { return writeFileContent(target, "ours\r\n") ? 1 : 0; };
+        const auto save = [&] { return writeFileContent(target, "ours\r\n").failure ? 1 : 0; };
         QCOMPARE(saverIsRoot ? save() : runAsUnprivileged(save), 0);
         QCOMPARE(readFile(target), QByteArray("ours\r\n"));
         const struct stat after = statOf(target);
@@ -189,6 +254,8 @@ private slots:
         QCOMPARE(after.st_ino == before.st_ino, !saverIsRoot);
         QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
     }
+
+    void cleanup() { ::chmod(encodeBytes(directory->path()), 0700); }
 
 private:
     // As root, the unprivileged user gets it; a normal user has it already.

@@ -100,7 +100,7 @@ private slots:
             const int descriptors = openDescriptorCount();
             if (!refuseSystemCalls(calls, error))
                 return 254;
-            const FileOutcome failed = writeFileContent(target, content);
+            const FileOutcome failed = writeFileContent(target, content).failure;
             return openDescriptorCount() == descriptors ? saveOutcome(failed) : 253;
         });
         if (status == 254)
@@ -122,7 +122,7 @@ private slots:
         const int status = runInChild([&] {
             if (!refuseSystemCalls({"fsync"}, EIO))
                 return 254;
-            const FileOutcome failed = writeFileContent(target, "new\r\n");
+            const FileOutcome failed = writeFileContent(target, "new\r\n").failure;
             if (!failed || !failed->earlierCopy.startsWith(copyPrefix))
                 return 1;
             if (readFile(failed->earlierCopy) != earlier)
@@ -139,7 +139,7 @@ private slots:
             QSKIP("no system call filters here");
         QCOMPARE(status, 0);
         // The copy may be all that is left of the earlier file: no later save removes it.
-        QVERIFY(!writeFileContent(target, "later\r\n"));
+        QVERIFY(!writeFileContent(target, "later\r\n").failure);
         QCOMPARE(directoryEntries(directory->path()).size(), 3);
     }
 
@@ -164,7 +164,7 @@ private slots:
             QVERIFY(::chown(folder + others.last(), unprivilegedUser, unprivilegedUser) == 0);
         }
 
-        QVERIFY(!writeFileContent(target, "new\r\n"));
+        QVERIFY(!writeFileContent(target, "new\r\n").failure);
         std::sort(others.begin(), others.end());
         QCOMPARE(directoryEntries(directory->path()), others);
         QCOMPARE(readFile(target), QByteArray("new\r\n"));
@@ -176,9 +176,9 @@ private slots:
         SafeWriter running;
         QVERIFY(!running.open(target));
         running.write("first\r\n");
-        QVERIFY(!writeFileContent(target, "second\r\n"));
+        QVERIFY(!writeFileContent(target, "second\r\n").failure);
         QCOMPARE(directoryEntries(directory->path()).size(), 2);
-        QVERIFY(!running.commit());
+        QVERIFY(!running.commit().failure);
         QCOMPARE(readFile(target), QByteArray("first\r\n"));
         QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
     }

@@ -5,14 +5,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(encodeBytes(path).constData(), &info);
+    return info;
+}
+
+// Sets or clears the folder's append-only flag (chattr +a); an errno value, or 0.
+int setAppendOnly(const QString& folder, bool on)
+{
+    const int handle = ::open(encodeBytes(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    int error = handle < 0 || ::ioctl(handle, FS_IOC_GETFLAGS, &flags) != 0 ? errno : 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    if (error == 0 && ::ioctl(handle, FS_IOC_SETFLAGS, &flags) != 0)
+        error = errno;
+    if (handle >= 0)
+        ::close(handle);
+    return error;
+}
 
 long peakResidentKilobytes()
 {
@@ -37,7 +62,11 @@ private slots:
         otherName = directory->filePath("other name.txt");
     }
 
-    void cleanup() { ::chmod(encodeBytes(directory->path()), 0700); }
+    void cleanup()
+    {
+        setAppendOnly(directory->path(), false);
+        ::chmod(encodeBytes(directory->path()), 0700);
+    }
 
     void largeFile_isNeverReadWhole()
     {
@@ -52,7 +81,7 @@ private slots:
         const QByteArray content(64 << 10, 'n');
         const int status = runAsUnprivileged([&] {
             const long before = peakResidentKilobytes();
-            if (writeFileContent(target, content))
+            if (writeFileContent(target, content).failure)
                 return 1;
             return peakResidentKilobytes() - before < (largeSize >> 10) / 4 ? 0 : 2;
         });
@@ -99,7 +128,7 @@ private slots:
         QFETCH(QByteArray, content);
         writeFile(target, earlier);
         giveNames();
-        QVERIFY(!writeFileContent(target, content));
+        QVERIFY(!writeFileContent(target, content).failure);
         QCOMPARE(readFile(otherName), content);
         QCOMPARE(directoryEntries(directory->path()),
                  (QList<QByteArray>{"other name.txt", "out.txt"}));
@@ -110,10 +139,45 @@ private slots:
         writeFile(target, "a much longer earlier content\r\n");
         allowOnlyTheFileToBeWritten();
         const int status =
-            runAsUnprivileged([&] { return writeFileContent(target, "new\r\n") ? 1 : 0; });
+            runAsUnprivileged([&] { return writeFileContent(target, "new\r\n").failure ? 1 : 0; });
         QCOMPARE(status, 0);
         QCOMPARE(readFile(target), QByteArray("new\r\n"));
         QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
+    }
+
+    // A folder where files can be made but none renamed or removed: the file
+    // is written in place, or made under its own name, and no file of the
+    // save's own is made there, which could never be removed.
+    void appendOnlyFolder_isWrittenInPlace_leavingNothingBehind_data()
+    {
+        QTest::addColumn<QByteArray>("earlier"); // empty: no file yet
+        QTest::newRow("shorter content") << QByteArray("a much longer earlier content\r\n");
+        QTest::newRow("longer content") << QByteArray("e\r\n");
+        QTest::newRow("new file") << QByteArray();
+    }
+
+    void appendOnlyFolder_isWrittenInPlace_leavingNothingBehind()
+    {
+        QFETCH(QByteArray, earlier);
+        if (!runningAsRoot())
+            QSKIP("only root can make a folder append-only");
+        if (!earlier.isEmpty())
+            writeFile(target, earlier);
+        const ino_t before = earlier.isEmpty() ? 0 : statOf(target).st_ino;
+        if (const int error = setAppendOnly(directory->path(), true))
+            QSKIP(qPrintable("the temporary folder's file system keeps no append-only flag: " +
+                             QString::fromLocal8Bit(std::strerror(error))));
+        for (const QByteArray& content :
+             {QByteArray("new\r\n"), QByteArray("newer, and longer\r\n")}) {
+            const SaveOutcome saved = writeFileContent(target, content);
+            QVERIFY2(!saved.failure,
+                     saved.failure ? qPrintable(failureMessage("The list", *saved.failure)) : "");
+            QVERIFY(!saved.note);
+            QCOMPARE(readFile(target), content);
+            QCOMPARE(directoryEntries(directory->path()), QList<QByteArray>{"out.txt"});
+        }
+        if (before != 0)
+            QCOMPARE(statOf(target).st_ino, before);
     }
 
     void inPlaceWriteThatFails_putsTheEarlierContentBack_data()
@@ -133,7 +197,7 @@ private slots:
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{64, 64};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            const FileOutcome failed = writeFileContent(target, QByteArray(200, 'x'));
+            const FileOutcome failed = writeFileContent(target, QByteArray(200, 'x')).failure;
             return failed && failed->error == EFBIG && !failed->leftIncomplete ? 0 : 1;
         });
         QCOMPARE(status, 0);
@@ -147,7 +211,7 @@ private slots:
         writeFile(target, "hidden\r\n");
         if (::mount(encodeBytes(source), encodeBytes(target), nullptr, MS_BIND, nullptr) != 0)
             QSKIP("no bind mounts here");
-        const FileOutcome failed = writeFileContent(target, "new\r\n");
+        const FileOutcome failed = writeFileContent(target, "new\r\n").failure;
         ::umount2(encodeBytes(target), MNT_DETACH);
         QVERIFY(!failed);
         QCOMPARE(readFile(source), QByteArray("new\r\n"));

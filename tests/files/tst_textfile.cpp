@@ -173,11 +173,11 @@ private slots:
     {
         const QString path = directory->filePath("out.txt");
         const QStringList lines{"first", "", QString("caf") + QChar(0xDCE9), "last"};
-        QVERIFY(!writeAllLines(path, LineList::fromStrings(lines)));
+        QVERIFY(!writeAllLines(path, LineList::fromStrings(lines)).failure);
         QCOMPARE(readFile(path), QByteArray("first\r\n\r\ncaf\xe9\r\nlast\r\n"));
         QCOMPARE(fileLength(path), 21);
         QCOMPARE(readAllLines(path).value(), lines);
-        QVERIFY(!writeAllLines(path, LineList()));
+        QVERIFY(!writeAllLines(path, LineList()).failure);
         QCOMPARE(readFile(path), QByteArray());
     }
 

@@ -1,5 +1,6 @@
 #include "controls/fonts.h"
 #include "directory_tree/directory_tree.h"
+#include "files/directory_reader.h"
 #include "files/name_codec.h"
 #include "files/textfile.h"
 #include "help/directory_list_help.h"
@@ -153,13 +154,16 @@ private slots:
         else
             QVERIFY(QFile::remove(helpPath));
         QVERIFY(program->openEditor());
-        QCOMPARE(program->caption(), "Help Edit  " + helpPath);
+        // Where the base directory has none, the text is the user's.
+        const QString saved =
+            exists ? helpPath : QDir(program->userFolder()).filePath("DirectoryListHelp.txt");
+        QCOMPARE(program->caption(), "Help Edit  " + saved);
         // Saved without edits, the file is the lines that were loaded, and a
         // file that was not there is not made.
         QTest::keyClicks(program->textDisplay(), "x");
         QTest::keyClick(program->textDisplay(), Qt::Key_Backspace);
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(QFile::exists(helpPath), exists);
+        QCOMPARE(QFile::exists(saved), exists);
         if (exists)
             QCOMPARE(readFile(helpPath), content);
     }
@@ -254,25 +258,82 @@ private slots:
         QCOMPARE(readFile(helpPath), QByteArray());
     }
 
-    // Where the base directory has no help text, the editor shows the
-    // installed one, and saves into the base directory once there is an edit.
-    void installedHelpText_isShown_andSavedIntoTheBaseDirectoryOnlyWhenEdited()
+    // A base directory's own help text is saved where it is; where it has
+    // none, the text shown (the user's copy, an installed one, or none) is
+    // saved into the user's data folder, made for it, which the viewer reads
+    // first. Nothing is made without an edit.
+    void helpText_isSavedInTheBaseDirectoryWhereItHasOne_elseInTheUsersDataFolder_data()
     {
+        QTest::addColumn<QStringList>("present"); // of "own", "user", "installed"
+        QTest::addColumn<QString>("shown");       // where the text shown comes from
+        QTest::addColumn<QString>("saved");       // where it is saved
+        QTest::newRow("own text, with the others")
+            << QStringList{"own", "user", "installed"} << "own"
+            << "own";
+        QTest::newRow("the user's copy") << QStringList{"user", "installed"} << "user"
+                                         << "user";
+        QTest::newRow("an installed copy") << QStringList{"installed"} << "installed"
+                                           << "user";
+        QTest::newRow("no text anywhere") << QStringList{} << ""
+                                          << "user";
+    }
+
+    void helpText_isSavedInTheBaseDirectoryWhereItHasOne_elseInTheUsersDataFolder()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        const QHash<QString, QString> files{
+            {"own", helpPath},
+            {"user", QDir(program->userFolder()).filePath("DirectoryListHelp.txt")},
+            {"installed", program->installed.filePath("DirectoryListHelp.txt")}};
         QVERIFY(QFile::remove(helpPath));
-        const QByteArray installed("installed \xff\r\nhelp\r\n");
-        writeFile(program->installed.filePath("DirectoryListHelp.txt"), installed);
+        for (const QString& name : present) {
+            QVERIFY(QDir().mkpath(parentPath(files[name])));
+            writeFile(files[name], name.toUtf8() + " \xff\r\n");
+        }
         QVERIFY(program->openEditor());
         QCOMPARE(program->textDisplay()->toPlainText(),
-                 QString("installed ") + QChar(0xDCFF) + "\nhelp");
-        QCOMPARE(program->caption(), "Help Edit  " + helpPath);
+                 shown.isEmpty() ? QString() : shown + ' ' + QChar(0xDCFF));
+        QCOMPARE(program->caption(), "Help Edit  " + files[saved]);
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
         QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!QFile::exists(helpPath));
+        QCOMPARE(QFile::exists(files[saved]), present.contains(saved));
+        QCOMPARE(QFile::exists(program->userFolder()), present.contains("user"));
+
         QTest::keyClick(program->textDisplay(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(program->textDisplay(), " mine");
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), QByteArray("installed \xff\r\nhelp mine\r\n"));
-        QCOMPARE(readFile(program->installed.filePath("DirectoryListHelp.txt")), installed);
+        const QByteArray edited = shown.isEmpty() ? " mine\r\n" : shown.toUtf8() + " \xff mine\r\n";
+        QCOMPARE(readFile(files[saved]), edited);
+        QCOMPARE(program->caption(), "Help Edit " + files[saved] + " - Saved 03:07 PM");
+        for (const QString& name : present) {
+            if (name != saved)
+                QCOMPARE(readFile(files[name]), name.toUtf8() + " \xff\r\n");
+        }
+        QVERIFY(!QFile::exists(helpPath) || saved == "own");
+        QVERIFY(program->openHelp());
+        const QString line = shown.isEmpty() ? QString() : shown + ' ' + QChar(0xDCFF);
+        QCOMPARE(program->helpLines(), QStringList{line + " mine"});
+    }
+
+    // The user's data folder and the folders above it that are missing are
+    // made private, as the XDG base directory rules ask.
+    void usersDataFolder_isMadePrivate()
+    {
+        QVERIFY(QFile::remove(helpPath));
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "mine");
+        QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
+        QCOMPARE(readFile(QDir(program->userFolder()).filePath("DirectoryListHelp.txt")),
+                 QByteArray("mine\r\n"));
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        for (const QString& folder : {program->userFolder(), parentPath(program->userFolder())}) {
+            struct stat info {};
+            QVERIFY(::stat(encodeBytes(folder).constData(), &info) == 0);
+            QCOMPARE(info.st_mode & 07777, 0700 & ~umask);
+        }
     }
 
     void fixedPitchFont_isFixedPitch_evenWhenTheDesktopNamesAProportionalFace()

@@ -8,10 +8,13 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
+#include "window_runtime/busy_work.h"
+#include "window_runtime/off_thread.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -68,6 +71,32 @@ private slots:
         QTest::keyClick(textDisplay(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
         QCOMPARE(textDisplay()->toPlainText(), QString("one\ntwo\nthree"));
+    }
+
+    // Edit Help's focus frame runs along its edge, around its caption, never
+    // through it: the caption's pixels keep clear of the frame's line.
+    void editHelp_focusFrameGoesAroundItsCaption()
+    {
+        openHelp();
+        auto* edit = program->windows->helpViewer().findChild<QWidget*>("EditHelp");
+        const QImage unfocused = edit->grab().toImage();
+        const QRgb fill = unfocused.pixel(0, 0);
+        QRect caption;
+        for (int y = 0; y < unfocused.height(); ++y) {
+            for (int x = 0; x < unfocused.width(); ++x) {
+                if (unfocused.pixel(x, y) != fill)
+                    caption |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!caption.isEmpty());
+        QVERIFY(edit->rect().adjusted(2, 2, -2, -2).contains(caption));
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        const QImage focused = edit->grab().toImage();
+        const QRgb frame = edit->palette().color(QPalette::WindowText).rgb();
+        for (int x = 0; x < focused.width(); ++x)
+            QVERIFY(focused.pixel(x, 0) == frame &&
+                    focused.pixel(x, focused.height() - 1) == frame);
     }
 
     // The line above the list says where the text is not the base
@@ -217,7 +246,10 @@ private slots:
         writeFile(helpPath, QByteArray(65001, 'x'));
         QVERIFY(showAndActivate(&modalProgram.helpEditor()));
         QTRY_COMPARE(modal.shown.size(), 1);
-        QTest::qWait(50);
+        // The box gave the focus back: once the editor has it again and no
+        // work is left, everything that could show the message again is done.
+        QTRY_VERIFY(modalProgram.helpEditor().isActiveWindow() && !busy::active() &&
+                    offThread::unfinished() == 0);
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.first().prompt, QString("The file is too large to open."));
         QCOMPARE(modal.shown.first().flags, 0);
@@ -231,14 +263,34 @@ private slots:
         QCOMPARE(readFile(helpPath), QByteArray("short\r\n"));
     }
 
-    void editor_missingFile_loadsEmptyAndSaveCreatesIt()
+    void editor_missingFile_loadsEmptyAndSaveCreatesTheUsersCopy()
     {
         QVERIFY(QFile::remove(helpPath));
         openEditor();
         QCOMPARE(textDisplay()->toPlainText(), QString());
         QTest::keyClicks(textDisplay(), "new help");
         QTest::keyClick(textDisplay(), Qt::Key_Escape);
-        QCOMPARE(readFile(helpPath), QByteArray("new help\r\n"));
+        QCOMPARE(readFile(QDir(program->userFolder()).filePath("DirectoryListHelp.txt")),
+                 QByteArray("new help\r\n"));
+        QVERIFY(!QFile::exists(helpPath));
+    }
+
+    // While the user's copy is edited, a help text that appears in the base
+    // directory is the one to save: the edits are kept unless the user drops
+    // them for it.
+    void editingTheUsersCopy_aHelpTextAppearingInTheBaseDirectory_asks()
+    {
+        QVERIFY(QFile::remove(helpPath));
+        openEditor();
+        QTest::keyClicks(textDisplay(), "mine");
+        QVERIFY(showAndActivate(&program->windows->mainWindow()));
+        writeFile(helpPath, "own\r\n");
+        messages->answers = {MessageBox::Yes};
+        QVERIFY(showAndActivate(&program->windows->helpEditor()));
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(messages->shown.first().prompt.contains("the help text is now \"" + helpPath));
+        QCOMPARE(textDisplay()->toPlainText(), QString("own"));
+        QCOMPARE(program->caption(), "Help Edit  " + helpPath);
     }
 
     void editor_failedSave_saysWhyAndKeepsTheEarlierFile()

@@ -1,4 +1,5 @@
 #include "files/line_chain.h"
+#include "files/name_codec.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
@@ -6,6 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +126,47 @@ private slots:
                  QString("The All Files List could not be saved to \"%1\": it is a directory, "
                          "not a regular file")
                      .arg(*dialog->choice));
+    }
+
+    // A folder name holding a right-to-left override: the message shows it as
+    // its code, and the rest of the message reads as written.
+    void save_intoAFolderWithARightToLeftOverride_showsTheOverrideAsItsCode()
+    {
+        const QString folder = directory->filePath(QString::fromUtf8("report\u202etxt.exe"));
+        dialog->choice = folder + "/FileList.txt";
+        saveAllFilesList(lines({"x"}), *dialog, *messages);
+        QCOMPARE(messages->shown.size(), 1);
+        const QString shown = directory->filePath("report<U+202E>txt.exe");
+        QCOMPARE(messages->shown.first().prompt,
+                 QString("The All Files List could not be saved to \"%1/FileList.txt\": no file "
+                         "can be created in the folder \"%1\": No such file or directory")
+                     .arg(shown));
+    }
+
+    // The list is saved; the message after it names the bit the file lost and why.
+    void save_thatLosesTheSetGroupIdBit_saysSo()
+    {
+        if (!runningAsRoot())
+            QSKIP("only root can give a file a group its owner is not in");
+        const QString path = directory->filePath("FileList.txt");
+        writeFile(path, "earlier\r\n");
+        QVERIFY(::chown(encodeBytes(directory->path()), unprivilegedUser, 0) == 0);
+        QVERIFY(::chown(encodeBytes(path), unprivilegedUser, 0) == 0);
+        QVERIFY(::chmod(encodeBytes(path), 02775) == 0);
+        dialog->choice = path;
+        const int status = runAsUnprivileged([&] {
+            saveAllFilesList(lines({"x"}), *dialog, *messages);
+            if (messages->shown.size() != 1)
+                return 1;
+            const QString& prompt = messages->shown.first().prompt;
+            return prompt.startsWith("The All Files List was saved to \"" + path +
+                                     "\", but without its set-group-ID bit: you are not a "
+                                     "member of the file's group \"root\"")
+                       ? 0
+                       : 2;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(path), QByteArray("x\r\n"));
     }
 
 private:

@@ -117,9 +117,11 @@ private slots:
         QTest::addColumn<QString>("message");
         // With its directory line, the file lines would be taken for those of the
         // directory line above them; without one, they belong to no directory anyway.
+        // The message shows the line break as the lists do, as its symbol.
         QTest::newRow("directory lines on: it and its matching files left out")
             << true << QStringList{}
-            << "The directory \"/odd\ndir\" was left out of the All Files List because its path "
+            << "The directory \"/odd\u2424dir\" was left out of the All Files List because its "
+               "path "
                "holds a line break, which a list file cannot keep on one line. Its 3 file names "
                "were left out with it.";
         QTest::newRow("directory lines off: its files added")
@@ -138,6 +140,23 @@ private slots:
             chooseTransferEntries("/odd\ndir", files, {includeDirectory, "txt"});
         QCOMPARE(entries.lines().toStrings(), expected);
         QCOMPARE(leftOutMessage("/odd\ndir", entries), message);
+    }
+
+    void addedEntriesAnnouncement_countsTheEntries_data()
+    {
+        QTest::addColumn<qsizetype>("added");
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("none") << qsizetype(0) << "No entries added to the All Files List.";
+        QTest::newRow("one") << qsizetype(1) << "1 entry added to the All Files List.";
+        QTest::newRow("many") << qsizetype(1000000)
+                              << "1000000 entries added to the All Files List.";
+    }
+
+    void addedEntriesAnnouncement_countsTheEntries()
+    {
+        QFETCH(qsizetype, added);
+        QFETCH(QString, announcement);
+        QCOMPARE(addedEntriesAnnouncement(added), announcement);
     }
 };
 

@@ -1,6 +1,13 @@
 #include "tests/support/fixtures.h"
 
 #include "files/name_codec.h"
+#include "window_runtime/off_thread.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
 
 #include <algorithm>
 #include <csignal>
@@ -81,11 +88,46 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, previousHandler);
 }
 
+namespace {
+
+// A forked child has only the thread that forked it. A worker of this
+// process still at work may hold a lock (the allocator's, the font
+// library's) that the child would then wait on for ever, so the child is made
+// once the workers are done, or after ten seconds (a worker stuck on a mount
+// that never answers holds no such lock).
+void waitUntilWorkersAreDone()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (offThread::unfinished() > 0 && waited.elapsed() < 10'000) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        else
+            QThread::msleep(10);
+    }
+}
+
+// The child holds copies of this process's windows. Painting them would hand
+// work to Qt's painting threads, which a forked child does not have: it
+// would wait for them for ever. Hidden, they are not painted.
+void hideInheritedWindows()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+}
+
+} // namespace
+
 int runInChild(const std::function<int()>& work)
 {
+    waitUntilWorkersAreDone();
     const pid_t child = ::fork();
-    if (child == 0)
+    if (child == 0) {
+        hideInheritedWindows();
         ::_exit(work());
+    }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return -1000;

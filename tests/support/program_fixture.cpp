@@ -36,7 +36,8 @@ ProgramFixture::ProgramFixture(MessageBox& messages)
     writeFile(helpPath(), "one\r\ntwo\r\nthree\r\n");
     QDir::setCurrent(base.path());
     clock.time = QDateTime(QDate(2026, 12, 13), QTime(15, 7));
-    windows.emplace(messages, dialog, clock, QStringList{installed.path()});
+    windows.emplace(messages, dialog, clock, QStringList{userFolder(), installed.path()},
+                    userFolder());
     if (!showAndActivate(&windows->mainWindow()))
         qWarning("the main window did not become active");
 }
@@ -45,6 +46,11 @@ ProgramFixture::~ProgramFixture()
 {
     windows.reset();
     QDir::setCurrent(originalDirectory);
+}
+
+QString ProgramFixture::userFolder() const
+{
+    return QDir(userData.path()).filePath("share/zembrik-transfer");
 }
 
 QString ProgramFixture::path(const QString& name) const

@@ -47,6 +47,10 @@ public:
     // Where the program finds its installed help text and project
     // description: empty unless a test puts them there.
     QTemporaryDir installed;
+    // The user's data folder stands in a fresh folder and is not there until
+    // the editor makes it; the program looks in it before the installed one.
+    QTemporaryDir userData;
+    QString userFolder() const;
     ScriptedSaveDialog dialog;
     FixedClock clock;
     std::optional<ProgramWindows> windows;

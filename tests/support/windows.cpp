@@ -2,7 +2,9 @@
 
 #include "directory_tree/directory_tree_model.h"
 
+#include <QImage>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
 
 bool showAndActivate(QWidget* window)
@@ -26,4 +28,21 @@ QModelIndex revealInTree(DirectoryTreeModel& model, const QString& path)
 bool waitForTreeReads(const DirectoryTreeModel& model)
 {
     return QTest::qWaitFor([&] { return !model.isReading(); }, 5000);
+}
+
+bool drawsExpandMark(QTreeView& tree, const QModelIndex& row)
+{
+    tree.viewport()->repaint();
+    const QRect name = tree.visualRect(row);
+    const QRect place(name.left() - tree.indentation(), name.top(), tree.indentation(),
+                      name.height());
+    const QImage image = tree.viewport()->grab(place).toImage();
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                return true;
+        }
+    }
+    return false;
 }

@@ -15,3 +15,10 @@ class QModelIndex;
 QModelIndex revealInTree(DirectoryTreeModel& model, const QString& path);
 // Waits until the tree has read all it was asked to read.
 [[nodiscard]] bool waitForTreeReads(const DirectoryTreeModel& model);
+
+class QTreeView;
+
+// Whether the view draws an expand mark before the row: a pixel in the mark's
+// place that differs from the place's background. A tree view keeps its own
+// idea of which rows have children, and that is what the user sees.
+bool drawsExpandMark(QTreeView& tree, const QModelIndex& row);

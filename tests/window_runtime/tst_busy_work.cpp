@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -21,22 +22,24 @@ private slots:
         int progressCalls = 0;
         bool timerRanMeanwhile = false;
         bool busyPointerShown = false;
+        // The work ends once the window's thread has shown its progress three
+        // times and run a timer; it gives up (and the test fails) after 20 s.
+        QSemaphore seenEnough;
         QTimer::singleShot(0, [&] { timerRanMeanwhile = busy::active(); });
-        const busy::Waited<int> waited = busy::await<int>(
+        const busy::Waited<bool> waited = busy::await<bool>(
             [&] {
                 workThread = QThread::currentThread();
-                QThread::msleep(300);
-                return 42;
+                return seenEnough.tryAcquire(1, 20000);
             },
             [&] {
-                ++progressCalls;
                 busyPointerShown = busyPointerShown || QApplication::overrideCursor();
+                if (++progressCalls >= 3 && timerRanMeanwhile)
+                    seenEnough.release();
             });
         QVERIFY(waited.answered());
-        QCOMPARE(*waited.result, 42);
+        QVERIFY2(*waited.result, "progress is shown about every 0.05 s while the work lasts");
         QVERIFY(workThread && workThread != QThread::currentThread());
         QVERIFY(timerRanMeanwhile);
-        QVERIFY2(progressCalls >= 3, "progress is shown about every 0.05 s");
         QVERIFY(busyPointerShown);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!busy::active());
@@ -47,16 +50,21 @@ private slots:
         QStringList done;
         busy::whenIdle([&] { done.append("now"); });
         QCOMPARE(done, QStringList{"now"});
+        // The work ends only once the timer has queued its actions during it.
+        QSemaphore queued;
         QTimer::singleShot(0, [&] {
             busy::whenIdle([&] { done.append("first"); });
             busy::whenIdle([&] {
                 done.append("second");
-                busy::wait([] { QThread::msleep(20); });
+                busy::wait([] {});
             });
             busy::whenIdle([&] { done.append("third"); });
             done.append("queued");
+            queued.release();
         });
-        busy::wait([] { QThread::msleep(50); });
+        bool queuedDuringTheWork = false;
+        busy::wait([&] { queuedDuringTheWork = queued.tryAcquire(1, 20000); });
+        QVERIFY(queuedDuringTheWork);
         done.append("work done");
         QTRY_COMPARE(done, (QStringList{"now", "queued", "work done", "first", "second", "third"}));
     }
@@ -87,12 +95,17 @@ private slots:
         field.setFocus();
         QStringList order;
         connect(&field, &QLineEdit::textEdited, [&](const QString& text) { order.append(text); });
-        QTimer::singleShot(20, [&] {
+        // The work ends only once the keys have been typed during it.
+        QSemaphore typed;
+        QTimer::singleShot(0, [&] {
             QTest::keyClick(&field, Qt::Key_A);
             busy::whenIdle([&] { order.append("action"); });
             QTest::keyClick(&field, Qt::Key_B);
+            typed.release();
         });
-        busy::wait([] { QThread::msleep(200); });
+        bool typedDuringTheWork = false;
+        busy::wait([&] { typedDuringTheWork = typed.tryAcquire(1, 20000); });
+        QVERIFY(typedDuringTheWork);
         QVERIFY2(field.text().isEmpty(), "typing waits for the work");
         QTRY_COMPARE(order, (QStringList{"a", "action", "ab"}));
     }
