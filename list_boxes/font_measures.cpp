@@ -5,8 +5,12 @@
 #include <QHash>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <shared_mutex>
 #include <unistd.h>
 
 namespace {
@@ -57,41 +61,89 @@ private:
     QHash<QString, std::shared_ptr<KeptFont>> fonts;
 };
 
-// The thread, started at the first request and ended with the application.
+// A process forked without exec keeps only the thread that forked it. Had
+// another thread of the parent been inside the font library at that moment,
+// holding one of its locks, the child would wait for that lock for ever the
+// first time it measures or paints text. So all measuring is done under this
+// gate, shared, and a fork waits (see holdMeasuresDuringFork) until no thread
+// measures: the child starts with every font lock free. The child is given
+// a gate of its own: its copy of the parent's was locked by the forking thread
+// under the parent's thread id, and is let alone.
+std::atomic<std::shared_mutex*> gate = new std::shared_mutex;
+
+std::shared_mutex& measuresGate()
+{
+    return *gate.load(std::memory_order_acquire);
+}
+
+void holdMeasures()
+{
+    measuresGate().lock();
+}
+
+void releaseMeasures()
+{
+    measuresGate().unlock();
+}
+
+void openNewGate()
+{
+    gate.store(new std::shared_mutex, std::memory_order_release);
+}
+
+[[maybe_unused]] const int holdMeasuresDuringFork =
+    ::pthread_atfork(holdMeasures, releaseMeasures, openNewGate);
+
+// The thread, started at the first request of a worker, and ended with the
+// application. It belongs to the process that started it: a child forked from
+// that process does not have it, and measures on its own threads instead.
 class MeasuringThread {
 public:
-    // The thread, or nothing where none runs: none could be made, the
-    // application is ending, or this is a child forked from the process that
-    // made it (a fork keeps only the thread that called it).
+    // This process's thread, or nothing where none runs: none could be made,
+    // the application is ending, or it belongs to the process this one was
+    // forked from.
     static MeasuringThread* running()
     {
-        static MeasuringThread* const made = make();
+        MeasuringThread* made = current.load(std::memory_order_acquire);
+        if (!made)
+            made = makeOnce();
         if (!made || made->process != ::getpid())
             return nullptr;
         return made->thread.isRunning() ? made : nullptr;
     }
 
-    // Runs work on the thread with its fonts, and waits for it.
+    // Runs work on the thread with its fonts, and waits for it. The caller
+    // holds no lock while it waits.
     template <typename Work> void run(const Work& work)
     {
-        if (QThread::currentThread() == &thread)
-            work(fonts);
-        else
-            QMetaObject::invokeMethod(
-                &receiver, [this, &work] { work(fonts); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &receiver,
+            [this, &work] {
+                const std::shared_lock measuring(measuresGate());
+                work(fonts);
+            },
+            Qt::BlockingQueuedConnection);
     }
 
 private:
-    static MeasuringThread* make()
+    static MeasuringThread* makeOnce()
     {
+        // Under the gate, so that no fork copies a half-made thread or a held
+        // lock of its own.
+        const std::shared_lock measuring(measuresGate());
+        static std::mutex making;
+        const std::lock_guard made(making);
+        if (MeasuringThread* const earlier = current.load(std::memory_order_acquire))
+            return earlier;
         if (!QCoreApplication::instance())
             return nullptr;
-        auto* made = new MeasuringThread; // lives until the application ends
-        made->thread.setObjectName("font measures");
-        made->receiver.moveToThread(&made->thread);
-        made->thread.start();
+        auto* thread = new MeasuringThread; // lives until the application ends
+        thread->thread.setObjectName("font measures");
+        thread->receiver.moveToThread(&thread->thread);
+        thread->thread.start();
         qAddPostRoutine(end);
-        return made;
+        current.store(thread, std::memory_order_release);
+        return thread;
     }
 
     // The fonts go on the thread that loaded them, before it ends.
@@ -105,23 +157,39 @@ private:
         made->thread.wait();
     }
 
+    static inline std::atomic<MeasuringThread*> current = nullptr;
     pid_t process = ::getpid();
     QThread thread;
     QObject receiver;
     KeptFonts fonts;
 };
 
+// The fonts of a thread that measures itself, let go under the gate too.
+struct OwnFonts {
+    OwnFonts() = default;
+    OwnFonts(const OwnFonts&) = delete;
+    OwnFonts& operator=(const OwnFonts&) = delete;
+    ~OwnFonts()
+    {
+        const std::shared_lock measuring(measuresGate());
+        fonts = {};
+    }
+
+    KeptFonts fonts;
+};
+
 template <typename Work> void measure(const Work& work)
 {
     // The window's thread keeps its fonts for the program's life: it measures
-    // with them itself.
+    // with them itself, and never waits for another thread.
     const QCoreApplication* const application = QCoreApplication::instance();
     const bool windowThread = !application || QThread::currentThread() == application->thread();
     if (MeasuringThread* const thread = windowThread ? nullptr : MeasuringThread::running()) {
         thread->run(work);
     } else {
-        thread_local KeptFonts ownFonts;
-        work(ownFonts);
+        thread_local OwnFonts own;
+        const std::shared_lock measuring(measuresGate());
+        work(own.fonts);
     }
 }
 

@@ -13,7 +13,10 @@
 //
 // Callable from any thread. The window's thread, which lives as long and keeps
 // its fonts, measures itself; a worker waits for the measuring thread's
-// answer, or measures itself where no such thread can be made.
+// answer, or measures itself where no such thread can be made or the thread
+// belongs to the process this one was forked from. A fork waits until no
+// thread is measuring, so a forked child never waits for a lock or a thread
+// it does not have.
 namespace fontMeasures {
 
 // The advances of characters in font, in whole 1/64 pixels, rounded up: one
