@@ -120,6 +120,8 @@ private slots:
                                  "_",
                                  "1",
                                  QString(QChar(0xDCE9)),
+                                 QString(QChar(0xDCC0)),
+                                 QString(QChar(0xDCFF)),
                                  "ß",
                                  "SS",
                                  "\xe2\x82\xac",
