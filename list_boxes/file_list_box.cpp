@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 
 struct MeasuredNames {
@@ -69,7 +71,7 @@ FileListBox::Shown FileListBox::setPath(const QString& directory)
 
 void FileListBox::showListing(const LineList& names, int widest)
 {
-    listing = names;
+    letGoOfLines(LineChain(std::exchange(listing, names)));
     listingWidth = widest;
     replaceAll(names, widest);
 }

@@ -34,6 +34,15 @@ private:
 // wakes (an event arrives), so a loop that waits for it sees it at once.
 Job start(std::function<void()> work);
 
+// Lets go of value on a thread of its own: giving the memory of a list of a
+// million names back to the system takes tens of milliseconds, which the
+// window's thread need not wait for. What the work captured goes with its
+// thread.
+template <typename Value> void letGo(Value value)
+{
+    start([held = std::move(value)] {});
+}
+
 // Runs action on the window's thread once the job is done.
 void whenDone(const Job& job, std::function<void()> action);
 
