@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/home_at_start.h"
 #include "app/program_windows.h"
 #include "app/signal_ending.h"
 #include "app/translations.h"
@@ -7,6 +8,7 @@
 #include "controls/fonts.h"
 #include "controls/message_box.h"
 #include "controls/save_dialog.h"
+#include "files/installed_data.h"
 #include "files/line_list.h"
 #include "files/safe_writer.h"
 #include "help/zembrik_help_edit.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,6 +62,12 @@ int main(int argc, char* argv[])
         std::fputs(outcome.error.c_str(), stderr);
         return outcome.exitStatus;
     }
+    // The user's folders, named before HOME may be set aside for Qt.
+    const QStringList installedFolders = installedDataFolders();
+    const QString userFolder = userDataFolder();
+    const QString home = QtSaveDialog::defaultHome();
+    constexpr std::chrono::milliseconds homeAnswersWithin{200};
+    keepHomeOnlyWhereItAnswers(homeAnswersWithin);
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
     reachScreenReadersStartedLater();
@@ -72,10 +81,10 @@ int main(int argc, char* argv[])
     installAccessibility();
     setLineBreakSymbols(drawableLineBreakSymbols({designFont(), fixedPitchFont()}));
     QtMessageBox messages;
-    QtSaveDialog saveDialog(
-        QCoreApplication::translate("DirectoryTransfer", "Save All Files List"));
+    QtSaveDialog saveDialog(QCoreApplication::translate("DirectoryTransfer", "Save All Files List"),
+                            messages, home);
     SystemClock clock;
-    ProgramWindows windows(messages, saveDialog, clock);
+    ProgramWindows windows(messages, saveDialog, clock, installedFolders, userFolder);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
     const SignalEnding signalEnding([&windows] { return windows.helpEditor().unsavedEdits(); });
     windows.mainWindow().show();

@@ -51,10 +51,12 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     connectViewSignals();
     connectModelSignals();
 
-    const StartDirectory start = findStartDirectory();
-    startMessage = startMessageFor(start);
-    directories.setStartPath(start.path);
-    startAt(start.path);
+    // Off the window's thread: the working directory may lie on a mount that
+    // does not answer.
+    directories.findStart([this](const StartDirectory& start) {
+        startMessage = startMessageFor(start);
+        startAt(start.path);
+    });
 }
 
 void DirectoryTree::setUpTimers()
@@ -99,6 +101,7 @@ void DirectoryTree::connectModelSignals()
             setCurrentIndex(directories.nearestIndexForPath(lastCurrent));
     });
     connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
+    connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandReadRows);
     connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
             &DirectoryTree::showReadingForUser);
@@ -130,13 +133,16 @@ void DirectoryTree::startAt(const QString& directory)
     // answers, however slowly the folders on it or beside it do.
     currentPath = directory;
     directories.setFocusPath(directory);
-    directories.reveal(
-        directory, [this](const QModelIndex& reached) { expandReached(reached); },
-        [this, directory](const QModelIndex& found) {
-            // Where the user has moved on meanwhile, the current row stays.
-            if (currentPath == directory && !currentMovedByUser)
-                arriveAt(directory, found);
-        });
+    // The way is shown and the start directory made current as soon as each
+    // step is reached; the directories on it are listed after, so that a
+    // folder on the way or beside it that never answers holds neither up.
+    directories.reach(directory, [this, directory](const QModelIndex& found) {
+        directories.reveal(directory,
+                           [this](const QModelIndex& reached) { expandReached(reached); }, {});
+        // Where the user has moved on meanwhile, the current row stays.
+        if (currentPath == directory && !currentMovedByUser)
+            arriveAt(directory, found);
+    });
 }
 
 void DirectoryTree::moveTo(const QString& directory)
@@ -224,6 +230,10 @@ void DirectoryTree::revealPath(const QModelIndex& index)
 
 void DirectoryTree::refreshInPlace()
 {
+    // Nothing is shown before the start directory is known.
+    if (currentPath.isEmpty() &&
+        busy::waitUntil([this] { return !currentPath.isEmpty(); }) != busy::Ending::Answered)
+        return;
     const QString wasCurrent = currentDirectory();
     auto focusChecked = std::make_shared<bool>(false);
     directories.refresh([this](const QModelIndex& index) { return isExpanded(index); },

@@ -93,6 +93,9 @@ private:
     void expandForUser(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
+    void expandAllBelow(const QModelIndex& top);
+    void expandOnceRead(const QModelIndex& row);
+    void expandReadRows(const QModelIndex& parent);
 
     // Depth: how much of a deep way is laid out at once.
     int rootLevel() const;
@@ -134,6 +137,7 @@ private:
     bool currentChosen = false;
     bool currentMovedByUser = false;
     QList<QPersistentModelIndex> newlyExpanded;
+    QList<QPersistentModelIndex> expandedOnceRead; // by `*`, not read yet
     bool revealing = false;      // expansions come from setPath, not the user
     bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
     bool revealWhenShown = true; // bring the current row into view once laid out

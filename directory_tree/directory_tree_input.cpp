@@ -53,6 +53,10 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
         openLater(current);
         return;
     }
+    if (current.isValid() && event->key() == Qt::Key_Asterisk) {
+        expandAllBelow(current);
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

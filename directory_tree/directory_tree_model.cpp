@@ -116,7 +116,8 @@ bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const
 {
     // Asked for every row the view lays out: answered from what is known.
     const Node* node = nodeOf(parent);
-    if (node->read)
+    // A directory not read yet may show the step on a way through it.
+    if (node->read || !node->children.empty())
         return !node->children.empty();
     return node->presence != SubdirectoryPresence::None;
 }

@@ -53,7 +53,7 @@ struct DirectoryTreeModel::Node {
 
 // One pass of reading, with what to do with each result.
 struct DirectoryTreeModel::Walk {
-    enum class Kind { Reveal, Refresh, Probe, Read };
+    enum class Kind { Reveal, Reach, Refresh, Probe, Read };
     Kind kind = Kind::Refresh;
     std::vector<WalkStep> steps;
     std::vector<quint64> nodes; // for each step, the node it reads (0: found on the way)

@@ -40,6 +40,10 @@ void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
         applyRevealed(walk, result);
         return;
     }
+    if (walk.kind == Walk::Kind::Reach) {
+        applyReached(walk, result);
+        return;
+    }
     countUnderWay(walk, result.step, -1);
     walk.answered[result.step] = true;
     const auto found = nodesById.find(walk.nodes[result.step]);
@@ -70,6 +74,41 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
     walk.reached = node->id;
     if (walk.onReached)
         walk.onReached(indexOf(node));
+}
+
+void DirectoryTreeModel::applyReached(Walk& walk, const WalkResult& result)
+{
+    if (walk.wayBroken)
+        return;
+    Node* above = invisibleRoot.get();
+    if (walk.reached) {
+        const auto found = nodesById.find(walk.reached);
+        above = found == nodesById.end() ? nullptr : found->second;
+    }
+    const QString& name = walk.way[result.step];
+    Node* node = above ? above->childNamed(name) : nullptr;
+    if (isGoneError(result.openError) || !above) {
+        // Gone: its nearest existing ancestor is as far as the way goes.
+        walk.wayBroken = true;
+        walk.stopped->store(true);
+        return;
+    }
+    walk.answered[result.step] = true;
+    if (!node)
+        node = addWayStep(above, name);
+    walk.reached = node->id;
+}
+
+void DirectoryTreeModel::findStart(std::function<void(const StartDirectory& start)> onFound)
+{
+    ++readsUnderWay;
+    offThread::inBackground<StartDirectory>(
+        this, [] { return findStartDirectory(); },
+        [this, onFound = std::move(onFound)](const StartDirectory& start) {
+            setStartPath(start.path);
+            onFound(start); // starts the reading of the way, before this one counts as done
+            --readsUnderWay;
+        });
 }
 
 void DirectoryTreeModel::applyProbe(Node* node, const WalkResult& result)

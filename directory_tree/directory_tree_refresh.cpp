@@ -101,12 +101,13 @@ void DirectoryTreeModel::applyListing(Node* node, const WalkResult& result)
     }
     if (!unlisted.isEmpty())
         sortForDisplay(names);
-    if (node->read) {
-        reconcile(node, names, unlisted);
-        return;
-    }
+    // Rows shown before: its own earlier listing, or a step on a way reached.
+    const bool shownBefore = node->read || !node->children.empty();
     node->read = true;
-    insertChildren(node, names, unlisted);
+    if (shownBefore)
+        reconcile(node, names, unlisted);
+    else
+        insertChildren(node, names, unlisted);
 }
 
 void DirectoryTreeModel::insertChildren(Node* node, const QStringList& names,
@@ -228,4 +229,21 @@ void DirectoryTreeModel::followRows(const QModelIndexList& persistent,
         }
     }
     changePersistentIndexList(from, to);
+}
+
+DirectoryTreeModel::Node* DirectoryTreeModel::addWayStep(Node* parent, const QString& name)
+{
+    QStringList names{name};
+    QStringList unlisted{name};
+    for (const auto& child : parent->children) {
+        names.append(child->name);
+        if (!child->listed)
+            unlisted.append(child->name);
+    }
+    sortForDisplay(names);
+    if (parent->children.empty())
+        insertChildren(parent, names, unlisted);
+    else
+        reconcile(parent, names, unlisted);
+    return parent->childNamed(name);
 }

@@ -134,6 +134,23 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     return startWalk(walk);
 }
 
+void DirectoryTreeModel::reach(const QString& path, Found onDone)
+{
+    auto walk = std::make_shared<Walk>();
+    walk->kind = Walk::Kind::Reach;
+    walk->onDone = std::move(onDone);
+    walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
+    for (int level = 0; level < walk->way.size(); ++level) {
+        WalkStep step;
+        step.depth = level;
+        step.name = walk->way[level];
+        step.task = Task::Reach;
+        walk->steps.push_back(std::move(step));
+        walk->nodes.push_back(0); // nothing is read: no directory is busy
+    }
+    startWalk(walk);
+}
+
 void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> onFocusChecked)
 {
     ++generation;

@@ -47,6 +47,9 @@ public:
     QString backingPath(const QString& relative = {}) const;
     // Ends the file system now, as the destructor does; waiting callers fail.
     void unmount();
+    // Stops the daemon: from now on no call on the mount is answered, as on a
+    // server that stopped, until the mount ends.
+    void stop();
 
 private:
     bool waitUntilMounted();
