@@ -137,11 +137,13 @@ private:
     bool currentChosen = false;
     bool currentMovedByUser = false;
     QList<QPersistentModelIndex> newlyExpanded;
-    QList<QPersistentModelIndex> expandedOnceRead; // by `*`, not read yet
     bool revealing = false;      // expansions come from setPath, not the user
     bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
     bool revealWhenShown = true; // bring the current row into view once laid out
     bool widthOutdated = true;
     QHash<quint64, int> childTextWidths; // by the model's childrenVersion
     std::optional<LineWidths> rowWidths; // for the font in use
+
+    // Rows `*` opens once they are read.
+    QList<QPersistentModelIndex> expandedOnceRead;
 };
