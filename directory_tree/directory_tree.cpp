@@ -133,15 +133,19 @@ void DirectoryTree::startAt(const QString& directory)
     // answers, however slowly the folders on it or beside it do.
     currentPath = directory;
     directories.setFocusPath(directory);
+    // Where the user has moved on meanwhile, the current row stays.
+    const auto arrive = [this, directory](const QModelIndex& found) {
+        if (currentPath == directory && !currentMovedByUser)
+            arriveAt(directory, found);
+    };
     // The way is shown and the start directory made current as soon as each
     // step is reached; the directories on it are listed after, so that a
     // folder on the way or beside it that never answers holds neither up.
-    directories.reach(directory, [this, directory](const QModelIndex& found) {
-        directories.reveal(directory,
-                           [this](const QModelIndex& reached) { expandReached(reached); }, {});
-        // Where the user has moved on meanwhile, the current row stays.
-        if (currentPath == directory && !currentMovedByUser)
-            arriveAt(directory, found);
+    // Once they are listed, the start directory is placed again among them.
+    directories.reach(directory, [this, directory, arrive](const QModelIndex& found) {
+        directories.reveal(
+            directory, [this](const QModelIndex& reached) { expandReached(reached); }, arrive);
+        arrive(found);
     });
 }
 

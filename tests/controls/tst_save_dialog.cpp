@@ -22,6 +22,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // The real save dialog, offscreen. Each one runs in a child process under an
@@ -160,9 +161,8 @@ private slots:
         QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
         QVERIFY(QDir().mkpath(mount.backingPath("home")));
         const QString home = mount.path("home");
-        mount.stop();
         const QString wanted = directory->path();
-        const int status = runInChild([&] {
+        const int status = runWhileStopped(mount, [&] {
             ScriptedMessageBox notes;
             QtSaveDialog dialog("Save All Files List", notes, home);
             QStringList seen;
@@ -197,9 +197,8 @@ private slots:
         const qsizetype depth = PATH_MAX + 8 - mount.path().size();
         QVERIFY(backing.path().size() + depth < PATH_MAX);
         QVERIFY(enterNewChain(mount.path(), depth));
-        mount.stop();
         const QString home = directory->path();
-        const int status = runInChild([&] {
+        const int status = runWhileStopped(mount, [&] {
             ScriptedMessageBox notes;
             QtSaveDialog dialog("Save All Files List", notes, home);
             QString openedIn;
@@ -221,6 +220,31 @@ private slots:
     }
 
 private:
+    // Runs work in a child process while mount is stopped. A thread the child
+    // left waiting on the mount may keep it from ending (some calls cannot be
+    // given up), so the mount answers again once the child has its result.
+    static int runWhileStopped(FuseMount& mount, const std::function<int()>& work)
+    {
+        int told[2];
+        if (::pipe(told) != 0)
+            return -1000;
+        mount.stop();
+        std::thread resumer([&mount, from = told[0]] {
+            char done = 0;
+            [[maybe_unused]] const ssize_t read = ::read(from, &done, 1); // or the end of the pipe
+            mount.resume();
+        });
+        const int status = runInChild([&] {
+            const int result = work();
+            [[maybe_unused]] const ssize_t written = ::write(told[1], "x", 1);
+            return result;
+        });
+        ::close(told[1]);
+        resumer.join();
+        ::close(told[0]);
+        return status;
+    }
+
     // Makes a chain of folders below folder, one inside the other, that adds
     // length bytes to its path, and enters its deepest one.
     static bool enterNewChain(const QString& folder, qsizetype length)

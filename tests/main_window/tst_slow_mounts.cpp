@@ -176,6 +176,13 @@ private slots:
         QCOMPARE(folders->sidePanel, QStringList{"/"});
     }
 
+    // Esc leaves the wait for the folders the save dialog may touch.
+    void saveDialog_escapeLeavesTheWaitForItsFolders()
+    {
+        escape.start(0); // fires within the wait
+        QVERIFY(!checkDialogFolders({mount->path("dead")}, mount->path("dead")));
+    }
+
 private:
     template <typename Control> Control* control(const char* name) const
     {

@@ -184,6 +184,12 @@ void FuseMount::stop()
         ::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP); // SIGKILL still ends it
 }
 
+void FuseMount::resume() const
+{
+    if (daemon.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+}
+
 void FuseMount::removeFolders()
 {
     const QByteArray folder = QFile::encodeName(mountPoint);
