@@ -1,5 +1,6 @@
 #include "app/home_at_start.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <condition_variable>

@@ -49,6 +49,27 @@ private:
     std::vector<std::string> held;
 };
 
+// The user's folders, named before HOME may be set aside for Qt (see
+// home_at_start.h).
+struct UserFolders {
+    QStringList installed;
+    QString user;
+    QString home;
+};
+
+UserFolders userFoldersBeforeQt()
+{
+    UserFolders folders{installedDataFolders(), userDataFolder(), QtSaveDialog::defaultHome()};
+    constexpr std::chrono::milliseconds homeAnswersWithin{200};
+    keepHomeOnlyWhereItAnswers(homeAnswersWithin);
+    return folders;
+}
+
+QString saveDialogTitle()
+{
+    return QCoreApplication::translate("DirectoryTransfer", "Save All Files List");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -62,12 +83,7 @@ int main(int argc, char* argv[])
         std::fputs(outcome.error.c_str(), stderr);
         return outcome.exitStatus;
     }
-    // The user's folders, named before HOME may be set aside for Qt.
-    const QStringList installedFolders = installedDataFolders();
-    const QString userFolder = userDataFolder();
-    const QString home = QtSaveDialog::defaultHome();
-    constexpr std::chrono::milliseconds homeAnswersWithin{200};
-    keepHomeOnlyWhereItAnswers(homeAnswersWithin);
+    const UserFolders folders = userFoldersBeforeQt();
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
     reachScreenReadersStartedLater();
@@ -81,10 +97,9 @@ int main(int argc, char* argv[])
     installAccessibility();
     setLineBreakSymbols(drawableLineBreakSymbols({designFont(), fixedPitchFont()}));
     QtMessageBox messages;
-    QtSaveDialog saveDialog(QCoreApplication::translate("DirectoryTransfer", "Save All Files List"),
-                            messages, home);
+    QtSaveDialog saveDialog(saveDialogTitle(), messages, folders.home);
     SystemClock clock;
-    ProgramWindows windows(messages, saveDialog, clock, installedFolders, userFolder);
+    ProgramWindows windows(messages, saveDialog, clock, folders.installed, folders.user);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
     const SignalEnding signalEnding([&windows] { return windows.helpEditor().unsavedEdits(); });
     windows.mainWindow().show();

@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <atomic>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -78,19 +78,22 @@ std::optional<DialogFolders> checkDialogFolders(const QStringList& wanted, const
         busy::Ending::Answered)
         return std::nullopt;
     DialogFolders folders;
-    for (std::size_t i = 0; i < checks.size() && folders.opensIn.isEmpty(); ++i) {
-        if (checks[i].answered())
-            folders.opensIn = checks[i].found->path;
-        else if (i < static_cast<std::size_t>(wanted.size()))
-            folders.notAnswered.append(checks[i].job.isDone() ? checks[i].found->path
-                                                              : candidates[i]);
+    const auto checkOf = [&checks](qsizetype i) -> const Check& {
+        return checks[static_cast<std::size_t>(i)];
+    };
+    for (qsizetype i = 0; i < candidates.size() && folders.opensIn.isEmpty(); ++i) {
+        if (checkOf(i).answered())
+            folders.opensIn = checkOf(i).found->path;
+        else if (i < wanted.size())
+            folders.notAnswered.append(checkOf(i).job.isDone() ? checkOf(i).found->path
+                                                               : candidates[i]);
     }
     for (qsizetype i = 0; i < wanted.size(); ++i) {
-        if (wanted[i].isEmpty() && checks[i].job.isDone())
-            folders.workingDirectory = checks[i].found->path;
+        if (wanted[i].isEmpty() && checkOf(i).job.isDone())
+            folders.workingDirectory = checkOf(i).found->path;
     }
-    const Check& homeCheck = checks[wanted.size()];
-    const Check& rootCheck = checks[wanted.size() + 1];
+    const Check& homeCheck = checkOf(wanted.size());
+    const Check& rootCheck = checkOf(wanted.size() + 1);
     folders.homeAnswered = homeCheck.answered();
     if (rootCheck.answered())
         folders.sidePanel.append("/");

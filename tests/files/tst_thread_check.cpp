@@ -2,6 +2,7 @@
 #include "files/thread_check.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,8 +37,10 @@ private slots:
         const QTemporaryDir folder;
         const QString said = folder.filePath("said");
         const int ended = runInChild([&] {
-            // What it says goes to a file, which the test reads.
+            // What it says (QtTest's log of the child too) goes to a file,
+            // which the test reads.
             const int file = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT, 0600);
+            ::dup2(file, STDOUT_FILENO);
             ::dup2(file, STDERR_FILENO);
             bool exists = false;
             const auto call = [&] { exists = fileStamp("/").exists; };
