@@ -143,8 +143,7 @@ void DirectoryTree::startAt(const QString& directory)
     // folder on the way or beside it that never answers holds neither up.
     // Once they are listed, the start directory is placed again among them.
     directories.reach(directory, [this, directory, arrive](const QModelIndex& found) {
-        directories.reveal(
-            directory, [this](const QModelIndex& reached) { expandReached(reached); }, arrive);
+        directories.reveal(directory, {}, arrive); // the way is open already
         arrive(found);
     });
 }
