@@ -63,10 +63,12 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     connectViewSignals();
     connectModelSignals();
 
-    const StartDirectory start = findStartDirectory();
-    startMessage = startMessageFor(start);
-    directories.setStartPath(start.path);
-    startAt(start.path);
+    // Off the window's thread: the working directory may lie on a mount that
+    // does not answer.
+    directories.findStart([this](const StartDirectory& start) {
+        startMessage = startMessageFor(start);
+        startAt(start.path);
+    });
 }
 
 void DirectoryTree::setUpTimers()
@@ -104,7 +106,10 @@ void DirectoryTree::connectModelSignals()
             setCurrentIndex(directories.nearestIndexForPath(lastCurrentPath));
     });
     connect(&directories, &QAbstractItemModel::rowsInserted, this,
-            [this] { userExpansions.expandWhenAsked(); });
+            [this](const QModelIndex& parent) {
+                userExpansions.expandWhenAsked();
+                userExpansions.expandReadRows(parent);
+            });
     connect(&directories, &QAbstractItemModel::dataChanged, this,
             [this] { userExpansions.expandWhenAsked(); });
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
@@ -137,13 +142,19 @@ void DirectoryTree::startAt(const QString& directory)
     // answers, however slowly the folders on it or beside it do.
     currentPath = directory;
     directories.setFocusPath(directory);
-    directories.reveal(
-        directory, [this](const QModelIndex& reached) { expandReached(reached); },
-        [this, directory](const QModelIndex& found) {
-            // Where the user has moved on meanwhile, the current row stays.
-            if (currentPath == directory && !currentMovedByUser)
-                arriveAt(directory, found);
-        });
+    // Where the user has moved on meanwhile, the current row stays.
+    const auto arrive = [this, directory](const QModelIndex& found) {
+        if (currentPath == directory && !currentMovedByUser)
+            arriveAt(directory, found);
+    };
+    // The way is shown and the start directory made current as soon as each
+    // step is reached; the directories on it are listed after, so that a
+    // folder on the way or beside it that never answers holds neither up.
+    // Once they are listed, the start directory is placed again among them.
+    directories.reach(directory, [this, directory, arrive](const QModelIndex& found) {
+        directories.reveal(directory, {}, arrive); // the way is open already
+        arrive(found);
+    });
 }
 
 void DirectoryTree::moveTo(const QString& directory)
@@ -231,6 +242,10 @@ void DirectoryTree::revealPath(const QModelIndex& index)
 
 void DirectoryTree::refreshInPlace()
 {
+    // Nothing is shown before the start directory is known.
+    if (currentPath.isEmpty() &&
+        busy::waitUntil([this] { return !currentPath.isEmpty(); }) != busy::Ending::Answered)
+        return;
     const QString wasCurrent = currentDirectory();
     auto focusChecked = std::make_shared<bool>(false);
     directories.refresh([this](const QModelIndex& index) { return isExpanded(index); },
@@ -369,6 +384,13 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
     }
     if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         pendingOpen.request(directories.pathOf(current));
+        return;
+    }
+    if (current.isValid() && event->key() == Qt::Key_Asterisk) {
+        // Expanding only records the expansion while a layout is pending: the
+        // rows are laid out once.
+        scheduleDelayedItemsLayout();
+        userExpansions.expandAllBelow(current);
         return;
     }
     QTreeView::keyPressEvent(event);

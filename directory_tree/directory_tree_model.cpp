@@ -4,6 +4,7 @@
 #include "files/directory_reader.h"
 #include "files/file_failure.h"
 #include "files/name_codec.h"
+#include "window_runtime/off_thread.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -96,7 +97,8 @@ bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const
 {
     // Asked for every row the view lays out: answered from what is known.
     const Node* node = nodeOf(parent);
-    if (node->read)
+    // A directory not read yet may show the step on a way through it.
+    if (node->read || !node->children.empty())
         return !node->children.empty();
     return node->presence != SubdirectoryPresence::None;
 }
@@ -198,6 +200,10 @@ void DirectoryTreeModel::applyResult(Walk& walk, const WalkResult& result)
         applyRevealed(walk, result);
         return;
     }
+    if (walk.kind == Walk::Kind::Reach) {
+        applyReached(walk, result);
+        return;
+    }
     reads.noteAnswered(walk, result.step);
     Node* node = nodes.find(walk.nodes[result.step]);
     if (node && walk.kind == Walk::Kind::Probe)
@@ -225,6 +231,38 @@ void DirectoryTreeModel::applyRevealed(Walk& walk, const WalkResult& result)
     walk.reached = node->id;
     if (walk.onReached)
         walk.onReached(indexOf(node));
+}
+
+void DirectoryTreeModel::applyReached(Walk& walk, const WalkResult& result)
+{
+    if (walk.wayBroken)
+        return;
+    Node* above = walk.reached ? nodes.find(walk.reached) : nodes.invisibleRoot();
+    if (!above || isGoneError(result.openError)) {
+        // Gone: its nearest existing ancestor is as far as the way goes.
+        walk.wayBroken = true;
+        walk.stopped->store(true);
+        return;
+    }
+    // Nothing of it was read: no directory counts as under way for this walk.
+    walk.answered[result.step] = true;
+    const QString& name = walk.way[result.step];
+    Node* node = above->childNamed(name);
+    if (!node)
+        node = addWayStep(above, name);
+    walk.reached = node->id;
+}
+
+void DirectoryTreeModel::findStart(std::function<void(const StartDirectory& start)> onFound)
+{
+    reads.countOtherRead(+1);
+    offThread::inBackground<StartDirectory>(
+        this, [] { return findStartDirectory(); },
+        [this, onFound = std::move(onFound)](const StartDirectory& start) {
+            setStartPath(start.path);
+            onFound(start); // starts the reading of the way, before this one counts as done
+            reads.countOtherRead(-1);
+        });
 }
 
 void DirectoryTreeModel::applyProbe(Node* node, const WalkResult& result)
@@ -310,12 +348,30 @@ void DirectoryTreeModel::applyListing(Node* node, const WalkResult& result)
     }
     if (!unlisted.isEmpty())
         sortForDisplay(names);
-    if (node->read) {
-        reconcile(node, names, unlisted);
-        return;
-    }
+    // Rows shown before: its own earlier listing, or a step on a way reached.
+    const bool shownBefore = node->read || !node->children.empty();
     node->read = true;
-    insertChildren(node, names, unlisted);
+    if (shownBefore)
+        reconcile(node, names, unlisted);
+    else
+        insertChildren(node, names, unlisted);
+}
+
+DirectoryTreeModel::Node* DirectoryTreeModel::addWayStep(Node* parent, const QString& name)
+{
+    QStringList names{name};
+    QStringList unlisted{name};
+    for (const auto& child : parent->children) {
+        names.append(child->name);
+        if (!child->listed)
+            unlisted.append(child->name);
+    }
+    sortForDisplay(names);
+    if (parent->children.empty())
+        insertChildren(parent, names, unlisted);
+    else
+        reconcile(parent, names, unlisted);
+    return parent->childNamed(name);
 }
 
 void DirectoryTreeModel::insertChildren(Node* node, const QStringList& names,
@@ -427,6 +483,23 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::reveal(const QString& pat
     walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
     WalkPlanner(*walk, keptWays, nodes.invisibleRoot()).addWayFromRoot();
     return reads.start(walk);
+}
+
+void DirectoryTreeModel::reach(const QString& path, Found onDone)
+{
+    auto walk = std::make_shared<Walk>();
+    walk->kind = Walk::Kind::Reach;
+    walk->onDone = std::move(onDone);
+    walk->way = QStringList{"/"} + path.split('/', Qt::SkipEmptyParts);
+    for (int level = 0; level < walk->way.size(); ++level) {
+        WalkStep step;
+        step.depth = level;
+        step.name = walk->way[level];
+        step.task = WalkStep::Task::Reach;
+        walk->steps.push_back(std::move(step));
+        walk->nodes.push_back(0); // nothing is read: no directory is busy
+    }
+    reads.start(walk);
 }
 
 void DirectoryTreeModel::refresh(const ShownTest& shown, std::function<void()> onFocusChecked)

@@ -4,6 +4,7 @@
 #include "directory_tree/kept_ways.h"
 #include "directory_tree/read_scheduler.h"
 #include "directory_tree/walk_planner.h"
+#include "files/directory_reader.h"
 #include "files/directory_walk.h"
 
 #include <QAbstractItemModel>
@@ -80,6 +81,16 @@ public:
     // reading.
     using Found = std::function<void(const QModelIndex& found)>;
     std::shared_ptr<std::atomic<bool>> reveal(const QString& path, Found onReached, Found onDone);
+    // Shows the way to path without reading any directory on it: each step is
+    // only reached, one from the other, so that a sibling or a folder on the
+    // way that never answers holds nothing up. A step its parent has not
+    // listed yet shows alone until the parent is read. onDone gets the
+    // directory at path, or the deepest one reached.
+    void reach(const QString& path, Found onDone);
+    // Finds the directory the program was started in, off the window's thread
+    // (the working directory may lie on a mount that does not answer), makes
+    // it the start path and tells onFound. Counted as a read under way.
+    void findStart(std::function<void(const StartDirectory& start)> onFound);
     // Whether what was read says that the directory at path went away: its
     // nearest ancestor read lists no such step. False while it is unknown.
     bool isKnownGone(const QString& path) const;
@@ -119,6 +130,8 @@ private:
     using Walk = TreeWalk;
     void applyResult(Walk& walk, const WalkResult& result);
     void applyRevealed(Walk& walk, const WalkResult& result);
+    void applyReached(Walk& walk, const WalkResult& result);
+    Node* addWayStep(Node* parent, const QString& name);
     void applyProbe(Node* node, const WalkResult& result);
     // Tells the view that a row's expand mark changed: a tree view keeps its
     // own copy of which rows have children, which only a layout change renews.

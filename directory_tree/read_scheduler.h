@@ -19,7 +19,7 @@ struct DirectoryNode;
 // One pass of reading, with what to do with each result.
 struct TreeWalk {
     using Found = std::function<void(const QModelIndex& found)>;
-    enum class Kind { Reveal, Refresh, Probe, Read };
+    enum class Kind { Reveal, Reach, Refresh, Probe, Read };
     Kind kind = Kind::Refresh;
     std::vector<WalkStep> steps;
     std::vector<quint64> nodes; // for each step, the node it reads (0: found on the way)
@@ -72,6 +72,9 @@ public:
     // Whether a directory on the way to node, or node itself, is under way.
     bool waitsBelow(const DirectoryNode* node) const;
 
+    // A read of the tree's own that is no walk (finding the start) began (+1)
+    // or ended (-1): it counts as directories being read.
+    void countOtherRead(int change) { readsUnderWay += change; }
     // Whether directories asked for are still being read.
     bool isReading() const { return readsUnderWay > 0; }
     // Whether a directory that the user opened is still being read.

@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include <utility>
+#include <vector>
 
 UserExpansions::UserExpansions(QTreeView& view, DirectoryTreeModel& directories, DepthWindow& depth,
                                std::function<void(const QString& directory)> waitLeft)
@@ -88,4 +89,41 @@ QModelIndex UserExpansions::stepSideways(const QModelIndex& current, bool toward
         return current.parent();
     }
     return current;
+}
+
+void UserExpansions::expandAllBelow(const QModelIndex& top)
+{
+    std::vector<QModelIndex> pending{top};
+    while (!pending.empty()) {
+        const QModelIndex row = pending.back();
+        pending.pop_back();
+        if (!directories.isRead(row) && directories.rowCount(row) == 0) {
+            expandOnceRead(row);
+            continue;
+        }
+        view.expand(row);
+        for (int child = 0; child < directories.rowCount(row); ++child)
+            pending.push_back(directories.index(child, 0, row));
+    }
+}
+
+void UserExpansions::expandOnceRead(const QModelIndex& row)
+{
+    if (!directories.hasChildren(row))
+        return; // known to have none
+    expandedOnceRead.append(row);
+    directories.fetchMore(row);
+}
+
+void UserExpansions::expandReadRows(const QModelIndex& parent)
+{
+    // A directory whose rows arrived; one that answered with none was not
+    // opened, and its mark goes.
+    expandedOnceRead.removeIf([this, &parent](const QPersistentModelIndex& row) {
+        if (row.isValid() && row != parent && !directories.isRead(row))
+            return false;
+        if (row == parent && directories.rowCount(row) > 0)
+            view.expand(row);
+        return true;
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -36,6 +37,13 @@ public:
     // first child or its parent. Returns the row that is current then.
     QModelIndex stepSideways(const QModelIndex& current, bool towardsChildren,
                              bool stepsIntoChildren);
+    // `*`: every directory below top opens. A directory not read yet opens
+    // once its listing answers (expandReadRows, to be called when rows arrive
+    // below parent), and one that never answers stays closed with its expand
+    // mark: a view that opened it would show it empty, and an unknown
+    // directory is not an empty one.
+    void expandAllBelow(const QModelIndex& top);
+    void expandReadRows(const QModelIndex& parent);
 
 private:
     QTreeView& view;
@@ -43,4 +51,7 @@ private:
     DepthWindow& depth;
     std::function<void(const QString& directory)> waitLeft;
     QPersistentModelIndex rowToExpandWhenMarked; // Right on a row without a mark
+    QList<QPersistentModelIndex> expandedOnceRead; // rows `*` opens once they are read
+
+    void expandOnceRead(const QModelIndex& row);
 };

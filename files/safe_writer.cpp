@@ -3,6 +3,7 @@
 #include "files/beside_files.h"
 #include "files/byte_paths.h"
 #include "files/name_codec.h"
+#include "files/thread_check.h"
 
 #include <cerrno>
 #include <climits>
@@ -128,6 +129,7 @@ void SafeWriter::fail(int error)
 
 FileOutcome SafeWriter::open(const QString& filePath)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     path = filePath;
     const ResolvedTarget resolved = resolveLinks(encodeBytes(path));
     if (FileOutcome refused = refusal(path, resolved)) {
@@ -238,6 +240,7 @@ bool SafeWriter::flushBuffer()
 
 SaveOutcome SafeWriter::commit()
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     if (!replacement && !inPlace) {
         fail(EBADF);
         return {failure};

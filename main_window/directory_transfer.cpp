@@ -188,6 +188,8 @@ void DirectoryTransfer::activate()
     Dir1->setPath(QString()); // first, so that a directory that went away is not the base
     txtThisPath->setText(Dir1->path());
     const QString current = Dir1->currentDirectory();
+    if (current.isEmpty())
+        return; // the wait for the start directory was left: the next activation asks again
     if (File1->setPath(current).ending == busy::Ending::Escape)
         messages.show(busy::notAnsweredMessage(
             QCoreApplication::translate("DirectoryTransfer", "The folder"), current));

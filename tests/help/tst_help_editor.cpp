@@ -11,6 +11,7 @@
 #include "tests/support/windows.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -210,7 +211,7 @@ private slots:
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
         messages->answers = {MessageBox::Yes};
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(fileLength(helpPath), 65000 + 17);
+        QCOMPARE(QFileInfo(helpPath).size(), 65000 + 17);
     }
 
     void escThatEndsAComposeSequence_doesNotSave_data()

@@ -4,6 +4,7 @@
 #include "list_boxes/file_list_box.h"
 #include "tests/main_window/transfer_window_test.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/off_window_thread.h"
 #include "tests/support/windows.h"
 #include "window_runtime/busy_work.h"
 
@@ -200,13 +201,15 @@ private slots:
         QVERIFY(arrivedWhileBusy);
         const QStringList once = QStringList{many()} + names;
         QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(), once + once);
-        QCOMPARE(readAllLines(*dialog->choice).value(), once + once);
+        const QString saved = *dialog->choice;
+        QCOMPARE(offWindowThread([saved] { return readAllLines(saved).value(); }), once + once);
     }
 
     void fileList_keepsAListingWhileItsDirectoryIsUnchanged_andReadsAChangedOne()
     {
         // Only a directory that has not changed for a while gives a reliable stamp.
-        QTRY_VERIFY_WITH_TIMEOUT(stampIsSettled(fileStamp(docs)), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            offWindowThread([this] { return stampIsSettled(fileStamp(docs)); }), 3000);
         auto* files = control<FileListBox>("File1");
         const auto shows = [&] {
             const FileListBox::Shown shown = files->setPath(docs);

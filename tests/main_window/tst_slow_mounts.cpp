@@ -1,5 +1,5 @@
 #include "about/about_content.h"
-#include "controls/save_dialog.h"
+#include "controls/dialog_folders.h"
 #include "directory_tree/directory_tree.h"
 #include "help/directory_list_help.h"
 #include "list_boxes/file_list_box.h"
@@ -84,6 +84,21 @@ private slots:
         QVERIFY(messages->shown.isEmpty());
     }
 
+    // `*` opens every folder below a row: a folder that never answers stays
+    // closed and keeps its expand mark (unknown is not empty), one that
+    // answered with no subfolder loses it.
+    void expandAll_keepsTheMarkOfAFolderThatNeverAnswers()
+    {
+        QTRY_VERIFY(row("dead").isValid() && row("slow").isValid());
+        tree()->setCurrentIndex(model().nearestIndexForPath(mount->path()));
+        QTest::keyClick(tree(), Qt::Key_Asterisk);
+        QTRY_VERIFY(!model().hasChildren(row("slow")));
+        QVERIFY(tree()->isExpanded(row("fast")));
+        QVERIFY(!tree()->isExpanded(row("dead")));
+        tree()->scrollTo(row("dead"));
+        QVERIFY(drawsExpandMark(*tree(), row("dead")));
+    }
+
     void slowFolder_isTransferredWhole()
     {
         QTRY_VERIFY(row("slow").isValid());
@@ -148,11 +163,24 @@ private slots:
                      qPrintable(message.prompt));
     }
 
+    // With the home folder on the dead folder: the dialog opens in the first
+    // wanted folder that answered, and its side panel holds the root alone.
     void saveDialog_opensInAFolderThatAnswers()
     {
-        const std::optional<QString> start =
-            firstAnsweringDirectory({mount->path("dead"), mount->path("fast")});
-        QCOMPARE(start, mount->path("fast"));
+        const std::optional<DialogFolders> folders =
+            checkDialogFolders({mount->path("dead"), mount->path("fast")}, mount->path("dead"));
+        QVERIFY(folders);
+        QCOMPARE(folders->opensIn, mount->path("fast"));
+        QCOMPARE(folders->notAnswered, QStringList{mount->path("dead")});
+        QVERIFY(!folders->homeAnswered);
+        QCOMPARE(folders->sidePanel, QStringList{"/"});
+    }
+
+    // Esc leaves the wait for the folders the save dialog may touch.
+    void saveDialog_escapeLeavesTheWaitForItsFolders()
+    {
+        escape.start(0); // fires within the wait
+        QVERIFY(!checkDialogFolders({mount->path("dead")}, mount->path("dead")));
     }
 
 private:
