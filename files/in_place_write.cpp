@@ -37,8 +37,9 @@ InPlaceWrite::~InPlaceWrite()
         removeCopy();
 }
 
-// Without a sync: the copy guards against the program being ended, not
-// against the system going down, and it is removed a moment later.
+// The copy is complete and synced, with its name in the folder, before the
+// first byte of the file is overwritten: whatever ends the write part-way
+// (the program, a signal, the system going down), the earlier content is there.
 void InPlaceWrite::keepCopyBeside(int besideIn, const QByteArray& targetName)
 {
     if (!readable || written > 0)
@@ -52,8 +53,11 @@ void InPlaceWrite::keepCopyBeside(int besideIn, const QByteArray& targetName)
     // A clone shares the blocks where the file system can (Btrfs, XFS).
     const bool copied = ::ioctl(to, FICLONE, from) == 0 ||
                         (hasRoomFor(to, earlierSize) && copyRange(from, to, 0, earlierSize));
-    if (!copied)
+    if (!copied || ::fsync(to) != 0) {
         removeCopy();
+        return;
+    }
+    syncFolder(folder);
 }
 
 void InPlaceWrite::removeCopy()

@@ -1,13 +1,20 @@
 #include "files/line_chain.h"
 #include "files/name_codec.h"
+#include "files/saves_under_way.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +23,28 @@ namespace {
 LineChain lines(const QStringList& entries)
 {
     return LineChain(LineList::fromStrings(entries));
+}
+
+// Runs action once, as soon as the saves under way are as wanted.
+class WhenSaves : public QTimer {
+public:
+    WhenSaves(std::function<bool(const std::vector<SaveSeen>&)> wanted,
+              std::function<void()> action)
+    {
+        callOnTimeout([this, wanted = std::move(wanted), action = std::move(action)] {
+            if (!wanted(savesUnderWay()))
+                return;
+            stop();
+            action();
+        });
+        start(10);
+    }
+};
+
+bool anyWaits(const std::vector<SaveSeen>& saves)
+{
+    return std::any_of(saves.begin(), saves.end(),
+                       [](const SaveSeen& save) { return save.waiting; });
 }
 
 } // namespace
@@ -169,11 +198,75 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("x\r\n"));
     }
 
+    // A save left with Esc goes on. A later save of the same file, here
+    // through another name of its folder, waits until it is done and then
+    // runs; where that wait is left too, the later save is given up, and the
+    // message names the earlier one. The later is never overtaken.
+    void laterSave_ofAFileStillBeingSaved_isNeverOvertaken_data()
+    {
+        QTest::addColumn<bool>("leaveTheWait");
+        QTest::newRow("waits, then saves") << false;
+        QTest::newRow("wait left: given up") << true;
+    }
+
+    void laterSave_ofAFileStillBeingSaved_isNeverOvertaken()
+    {
+        QFETCH(bool, leaveTheWait);
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        // Writes wait while the file "hold" is there.
+        writeFile(directory->filePath("hold"), "");
+        const FuseMount mount({"--hold-writes=hold"}, directory->path());
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+        const QString path = mount.path("FileList.txt");
+        QVERIFY(QFile::link(mount.path(), directory->filePath("link")));
+        QWidget window;
+        window.show();
+        const auto pressEscape = [&window] { QTest::keyClick(&window, Qt::Key_Escape); };
+        const QStringList earlier(100000, "an earlier line");
+        {
+            const WhenSaves writing([](const auto& saves) { return !saves.empty(); }, pressEscape);
+            dialog->choice = path;
+            saveAllFilesList(lines(earlier), *dialog, *messages);
+        }
+        QCOMPARE(messages->shown.size(), 1);
+        bool waited = false;
+        {
+            const WhenSaves waiting(anyWaits, [&] {
+                waited = true;
+                if (leaveTheWait)
+                    pressEscape();
+                else
+                    QFile::remove(directory->filePath("hold"));
+            });
+            // Should the later save not wait, the writes go on after a while,
+            // so that the test fails rather than hangs.
+            QTimer goOn;
+            goOn.callOnTimeout([&] { QFile::remove(directory->filePath("hold")); });
+            goOn.start(10'000);
+            dialog->choice = directory->filePath("link/FileList.txt");
+            saveAllFilesList(lines({"the later line"}), *dialog, *messages);
+        }
+        QVERIFY(waited);
+        QFile::remove(directory->filePath("hold"));
+        QVERIFY(waitUntilNoSaveRuns(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        const QByteArray earlierContent = earlier.join("\r\n").toUtf8() + "\r\n";
+        QCOMPARE(readFile(mount.backingPath("FileList.txt")),
+                 leaveTheWait ? earlierContent : QByteArray("the later line\r\n"));
+        QCOMPARE(messages->shown.size(), leaveTheWait ? 2 : 1);
+        if (leaveTheWait)
+            QCOMPARE(messages->shown.last().prompt,
+                     QString("The All Files List was not saved to \"%1\": The All Files List is "
+                             "still being saved to \"%2\" by an earlier save, which the program "
+                             "stopped waiting for. Nothing of this save was written.")
+                         .arg(*dialog->choice, path));
+    }
+
 private:
     std::optional<QTemporaryDir> directory;
     std::optional<ScriptedSaveDialog> dialog;
     std::optional<ScriptedMessageBox> messages;
 };
 
-QTEST_GUILESS_MAIN(ListFileTest)
+QTEST_MAIN(ListFileTest)
 #include "tst_list_file.moc"
