@@ -1,10 +1,10 @@
 #include "files/line_chain.h"
 #include "files/name_codec.h"
-#include "files/saves_under_way.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/when_saves.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,28 +21,6 @@ namespace {
 LineChain lines(const QStringList& entries)
 {
     return LineChain(LineList::fromStrings(entries));
-}
-
-// Runs action once, as soon as the saves under way are as wanted.
-class WhenSaves : public QTimer {
-public:
-    WhenSaves(std::function<bool(const std::vector<SaveSeen>&)> wanted,
-              std::function<void()> action)
-    {
-        callOnTimeout([this, wanted = std::move(wanted), action = std::move(action)] {
-            if (!wanted(savesUnderWay()))
-                return;
-            stop();
-            action();
-        });
-        start(10);
-    }
-};
-
-bool anyWaits(const std::vector<SaveSeen>& saves)
-{
-    return std::any_of(saves.begin(), saves.end(),
-                       [](const SaveSeen& save) { return save.waiting; });
 }
 
 } // namespace
@@ -232,7 +208,7 @@ private slots:
         QCOMPARE(messages->shown.size(), 1);
         bool waited = false;
         {
-            const WhenSaves waiting(anyWaits, [&] {
+            const WhenSaves waiting(anySaveWaits, [&] {
                 waited = true;
                 if (leaveTheWait)
                     pressEscape();
