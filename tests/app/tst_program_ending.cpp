@@ -120,6 +120,8 @@ private slots:
                  qPrintable(said));
         const QByteArray later = (laterLine + "\r\n").toUtf8().repeated(lineCount);
         QCOMPARE(readFile(backing.filePath("FileList.txt")), inPlace ? later : earlier);
+        if (inPlace)
+            QCOMPARE(readFile(backing.filePath("other name.txt")), later);
         for (const QByteArray& name : directoryEntries(backing.path()))
             QVERIFY2(!name.contains(".earlier-"), name.constData());
     }
