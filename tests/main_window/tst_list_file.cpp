@@ -35,6 +35,7 @@ private slots:
         QVERIFY(directory->isValid());
         dialog.emplace();
         messages.emplace();
+        window.reset();
     }
 
     void save_setsUpTheDialog()
@@ -196,34 +197,17 @@ private slots:
         QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
         const QString path = mount.path("FileList.txt");
         QVERIFY(QFile::link(mount.path(), directory->filePath("link")));
-        QWidget window;
-        window.show();
-        const auto pressEscape = [&window] { QTest::keyClick(&window, Qt::Key_Escape); };
+        window.emplace();
+        window->show();
         const QStringList earlier(100000, "an earlier line");
         {
-            const WhenSaves writing([](const auto& saves) { return !saves.empty(); }, pressEscape);
+            const WhenSaves writing([](const auto& saves) { return !saves.empty(); },
+                                    [this] { pressEscape(); });
             dialog->choice = path;
             saveAllFilesList(lines(earlier), *dialog, *messages);
         }
         QCOMPARE(messages->shown.size(), 1);
-        bool waited = false;
-        {
-            const WhenSaves waiting(anySaveWaits, [&] {
-                waited = true;
-                if (leaveTheWait)
-                    pressEscape();
-                else
-                    QFile::remove(directory->filePath("hold"));
-            });
-            // Should the later save not wait, the writes go on after a while,
-            // so that the test fails rather than hangs.
-            QTimer goOn;
-            goOn.callOnTimeout([&] { QFile::remove(directory->filePath("hold")); });
-            goOn.start(10'000);
-            dialog->choice = directory->filePath("link/FileList.txt");
-            saveAllFilesList(lines({"the later line"}), *dialog, *messages);
-        }
-        QVERIFY(waited);
+        QVERIFY(laterSaveWaited(directory->filePath("link/FileList.txt"), leaveTheWait));
         QFile::remove(directory->filePath("hold"));
         QVERIFY(waitUntilNoSaveRuns(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
         const QByteArray earlierContent = earlier.join("\r\n").toUtf8() + "\r\n";
@@ -239,7 +223,33 @@ private slots:
     }
 
 private:
+    void pressEscape() { QTest::keyClick(&*window, Qt::Key_Escape); }
+
+    // Saves the later list to path while the earlier save holds the file:
+    // once the later save waits for it, Esc leaves the wait, or the held
+    // writes go on. Whether the later save waited.
+    bool laterSaveWaited(const QString& path, bool leaveTheWait)
+    {
+        bool waited = false;
+        const WhenSaves waiting(anySaveWaits, [&] {
+            waited = true;
+            if (leaveTheWait)
+                pressEscape();
+            else
+                QFile::remove(directory->filePath("hold"));
+        });
+        // Should the later save not wait, the writes go on after a while, so
+        // that the test fails rather than hangs.
+        QTimer goOn;
+        goOn.callOnTimeout([this] { QFile::remove(directory->filePath("hold")); });
+        goOn.start(10'000);
+        dialog->choice = path;
+        saveAllFilesList(lines({"the later line"}), *dialog, *messages);
+        return waited;
+    }
+
     std::optional<QTemporaryDir> directory;
+    std::optional<QWidget> window;
     std::optional<ScriptedSaveDialog> dialog;
     std::optional<ScriptedMessageBox> messages;
 };
