@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/home_at_start.h"
+#include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "app/signal_ending.h"
 #include "app/translations.h"
@@ -13,7 +14,6 @@
 #include "files/safe_writer.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
-#include "window_runtime/off_thread.h"
 
 #include <QApplication>
 
@@ -103,12 +103,5 @@ int main(int argc, char* argv[])
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
     const SignalEnding signalEnding([&windows] { return windows.helpEditor().unsavedEdits(); });
     windows.mainWindow().show();
-    const int exitCode = QApplication::exec();
-    // A thread blocked on a mount that stopped answering cannot be joined: the
-    // program ends without waiting for it.
-    if (offThread::unfinished() > 0) {
-        std::fflush(nullptr);
-        std::_Exit(exitCode);
-    }
-    return exitCode;
+    return endProgram(QApplication::exec());
 }

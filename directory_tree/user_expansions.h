@@ -50,7 +50,7 @@ private:
     DirectoryTreeModel& directories;
     DepthWindow& depth;
     std::function<void(const QString& directory)> waitLeft;
-    QPersistentModelIndex rowToExpandWhenMarked; // Right on a row without a mark
+    QPersistentModelIndex rowToExpandWhenMarked;   // Right on a row without a mark
     QList<QPersistentModelIndex> expandedOnceRead; // rows `*` opens once they are read
 
     void expandOnceRead(const QModelIndex& row);

@@ -6,6 +6,7 @@
 #include "controls/escape_button.h"
 #include "controls/fonts.h"
 #include "controls/message_box.h"
+#include "controls/save_in_turn.h"
 #include "files/directory_reader.h"
 #include "files/file_failure.h"
 #include "files/installed_data.h"
@@ -211,8 +212,9 @@ bool ZembrikHelpEdit::save()
 
 std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QByteArray& content)
 {
-    // Off the window's thread; only Esc leaves the wait, so that ending the
-    // program never cuts a save short.
+    // Off the window's thread, in its turn after any earlier save of the
+    // file; only Esc leaves the wait, so that ending the program never cuts
+    // a save short.
     struct Written {
         SaveOutcome outcome;
         LookupStamps looked; // the file as saved
@@ -220,7 +222,9 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     // The user's data folder is made with the first text saved into it. The
     // base directory's own help text, looked for before it, is watched too.
     const bool intoUserFolder = savesIntoUserFolder(path);
-    const busy::Waited<Written> written = busy::await<Written>(
+    const QString what = QCoreApplication::translate("ZembrikHelpEdit", "The help text");
+    const std::optional<Written> written = saveInTurn<Written>(
+        {what, path},
         [path, content, intoUserFolder, own = helpFilePath(loadedBase)] {
             Written done{{intoUserFolder ? makeFoldersFor(path) : std::nullopt}, {}};
             if (!done.outcome.failure)
@@ -232,20 +236,15 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
             done.looked.add(path);
             return done;
         },
-        {}, busy::Leaving::EscapeOnly);
-    if (!written.answered()) {
-        messages.show(busy::unfinishedSaveMessage(
-            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
+        messages);
+    if (!written)
         return std::nullopt;
-    }
-    const SaveOutcome& outcome = written.result->outcome;
+    const SaveOutcome& outcome = written->outcome;
     if (outcome.failure || outcome.note)
-        messages.show(
-            failureMessage(QCoreApplication::translate("ZembrikHelpEdit", "The help text"),
-                           outcome.failure ? *outcome.failure : *outcome.note));
+        messages.show(failureMessage(what, outcome.failure ? *outcome.failure : *outcome.note));
     if (outcome.failure)
         return std::nullopt;
-    return written.result->looked;
+    return written->looked;
 }
 
 bool ZembrikHelpEdit::savesIntoUserFolder(const QString& path) const
