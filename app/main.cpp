@@ -11,7 +11,7 @@
 #include "files/safe_writer.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QApplication>
 
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     const int exitCode = QApplication::exec();
     // A thread blocked on a mount that stopped answering cannot be joined: the
     // program ends without waiting for it.
-    if (offThread::unfinished() > 0) {
+    if (jobs::unfinished() > 0) {
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }

@@ -3,7 +3,7 @@
 #include "files/directory_reader.h"
 #include "files/open_directory.h"
 #include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -105,7 +105,7 @@ std::optional<QString> firstAnsweringDirectory(const QStringList& candidates)
     constexpr int answerWithinMs = 500;
     for (const QString& candidate : candidates) {
         auto listed = std::make_shared<std::atomic<bool>>(false);
-        const offThread::Job job = offThread::start([candidate, listed] {
+        const jobs::Job job = jobs::start([candidate, listed] {
             DirectoryListing entries(OpenDirectory::at(candidate));
             listed->store(entries.isOpen() && entries.next());
         });

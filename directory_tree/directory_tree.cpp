@@ -4,6 +4,7 @@
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ void DirectoryTree::connectViewSignals()
 {
     connect(this, &QTreeView::clicked, this, &DirectoryTree::clickRow);
     connect(this, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
+            [this](const QModelIndex& index) { openAsCommand(directories.pathOf(index)); });
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);
     connect(this, &QTreeView::expanded, this, &DirectoryTree::markWidthOutdated);
     connect(this, &QTreeView::collapsed, this, &DirectoryTree::markWidthOutdated);
@@ -164,11 +165,19 @@ void DirectoryTree::moveTo(const QString& directory)
         move->left = true;
         stop->store(true);
         directories.setFocusPath(former);
-        if (ending == busy::Ending::Escape)
-            emit waitLeft(directory);
+        if (ending != busy::Ending::Closing)
+            emit waitLeft(directory, ending);
         return;
     }
     arriveAt(directory, move->found);
+}
+
+void DirectoryTree::openAsCommand(const QString& directory)
+{
+    commands::give([tree = QPointer(this), directory] {
+        if (tree)
+            tree->moveTo(directory);
+    });
 }
 
 void DirectoryTree::expandReached(const QModelIndex& index)

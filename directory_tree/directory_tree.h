@@ -2,6 +2,7 @@
 
 #include "directory_tree/directory_tree_model.h"
 #include "list_boxes/line_widths.h"
+#include "window_runtime/busy_work.h"
 
 #include <QHash>
 #include <QTimer>
@@ -51,8 +52,9 @@ public:
 
 signals:
     void directoryClicked(const QString& directory);
-    // The user left a wait for a directory that did not answer (Esc).
-    void waitLeft(const QString& directory);
+    // The user left a wait for a directory that did not answer (Esc), or no
+    // thread could be made to read it (ending says which).
+    void waitLeft(const QString& directory, busy::Ending ending);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +79,9 @@ private:
     void connectModelSignals();
     void startAt(const QString& directory);
     void moveTo(const QString& directory);
+    // Opening a directory (double-click, Enter) is a command: it runs after
+    // those given before it.
+    void openAsCommand(const QString& directory);
     void arriveAt(const QString& directory, const QModelIndex& found);
     void expandReached(const QModelIndex& index);
     void expandReachedNow();
@@ -91,6 +96,7 @@ private:
     bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
     void toggleExpanded(const QModelIndex& index);
     void expandForUser(const QModelIndex& index);
+    void waitForListing(const QPersistentModelIndex& row);
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
 
@@ -121,6 +127,7 @@ private:
     QString startMessage;
     QTimer openTimer;
     QString pendingOpen;
+    bool openGiven = false; // an open command for pendingOpen waits its turn
     QTimer expandedTimer;
     QTimer busyPointerTimer;
     // Directories on the way being revealed that answered, expanded together

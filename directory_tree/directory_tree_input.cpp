@@ -3,6 +3,7 @@
 // depth, and the expand mark's place belongs to the mark.
 #include "directory_tree/directory_tree.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -91,13 +92,22 @@ void DirectoryTree::openPending()
 {
     openTimer.stop();
     qApp->removeEventFilter(this);
-    moveTo(pendingOpen);
+    // One open command at a time: it opens the directory asked for last
+    // before it runs.
+    if (std::exchange(openGiven, true))
+        return;
+    commands::give([tree = QPointer(this)] {
+        if (!tree)
+            return;
+        tree->openGiven = false;
+        tree->moveTo(tree->pendingOpen);
+    });
 }
 
 bool DirectoryTree::eventFilter(QObject* watched, QEvent* event)
 {
-    // Input held back while work runs is seen again once it is handed over.
-    if (openTimer.isActive() && !busy::active() && isInputAfterOpen(event))
+    // Any other input comes after the open: it is given first.
+    if (openTimer.isActive() && isInputAfterOpen(event))
         openPending();
     return QTreeView::eventFilter(watched, event);
 }
@@ -163,16 +173,27 @@ void DirectoryTree::expandForUser(const QModelIndex& index)
     // The view would ask for its rows only when it lays them out.
     if (directories.canFetchMore(index))
         directories.fetchMore(index);
-    // A directory not read yet is read now: keys given meanwhile act on what
-    // it shows once it has answered (or once Esc has left the wait).
+    // A directory not read yet is read now. Waiting for it is a command, so
+    // that Esc can leave it and what was asked before comes first; keys given
+    // meanwhile act at once on what the tree shows.
     const QPersistentModelIndex row(index);
+    if (!directories.isListingUnderWay(row))
+        return;
+    commands::give([tree = QPointer(this), row] {
+        if (tree)
+            tree->waitForListing(row);
+    });
+}
+
+void DirectoryTree::waitForListing(const QPersistentModelIndex& row)
+{
     const busy::Ending ending = busy::waitUntil(
         [this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
     if (ending == busy::Ending::Answered || !row.isValid())
         return;
     collapse(row); // not opened after all; its rows show if it answers later
-    if (ending == busy::Ending::Escape)
-        emit waitLeft(directories.pathOf(row));
+    if (ending != busy::Ending::Closing)
+        emit waitLeft(directories.pathOf(row), ending);
 }
 
 void DirectoryTree::mousePressEvent(QMouseEvent* event)

@@ -4,7 +4,7 @@
 #include "directory_tree/directory_tree_model.h"
 #include "directory_tree/directory_tree_node.h"
 #include "files/file_failure.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::shared_ptr<std::atomic<bool>> DirectoryTreeModel::startWalk(const std::shar
     walk->answered.assign(walk->steps.size(), false);
     for (std::size_t i = 0; i < walk->steps.size(); ++i)
         countUnderWay(*walk, i, +1);
-    walk->stopped = offThread::stream<WalkResult>(
+    walk->stopped = jobs::stream<WalkResult>(
         this,
         [steps = walk->steps](const std::function<void(WalkResult)>& hand,
                               const std::atomic<bool>& stopped) {
