@@ -1,6 +1,7 @@
 #include "window_runtime/commands.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -26,14 +27,17 @@ bool isEscape(const QEvent* event)
            static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
 
-// The program's window that a window system's close is for.
+// The program's window that a close is for. Dialogs and message boxes are
+// left alone: they are closed by the command that shows them (since Qt 6.3
+// accepting one closes it too).
 QWidget* closedWindow(QObject* receiver)
 {
     if (!receiver->isWindowType())
         return nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->windowHandle() == receiver)
-            return window;
+            return window->windowType() == Qt::Window && !qobject_cast<QDialog*>(window) ? window
+                                                                                         : nullptr;
     }
     return nullptr;
 }
@@ -52,8 +56,8 @@ public:
     {
         // Filters installed last see events first: this one comes before the
         // editor's Esc and the tree's held Enter.
-        qApp->removeEventFilter(this);
-        qApp->installEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     void runNextLater()
@@ -62,7 +66,7 @@ public:
             QMetaObject::invokeMethod(
                 this, [this] { runNext(); }, Qt::QueuedConnection);
         if (!underWay())
-            qApp->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
     }
 
     void runNext()
