@@ -39,6 +39,15 @@ private:
     bool shown = false;
 };
 
+QString noThreadMessage(const QString& what, const QString& path)
+{
+    return QCoreApplication::translate(
+               "BusyWork", "%1 %2 was not read: the system could not start the work, most "
+                           "likely because too many programs or reads are under way. Try "
+                           "again later.")
+        .arg(what, quotedName(path));
+}
+
 } // namespace
 
 bool active()
@@ -96,15 +105,6 @@ QString notAnsweredMessage(const QString& what, const QString& path)
 {
     return QCoreApplication::translate(
                "BusyWork", "%1 %2 did not answer, and the program stopped waiting for it.")
-        .arg(what, quotedName(path));
-}
-
-QString noThreadMessage(const QString& what, const QString& path)
-{
-    return QCoreApplication::translate(
-               "BusyWork", "%1 %2 was not read: the system could not start the work, most "
-                           "likely because too many programs or reads are under way. Try "
-                           "again later.")
         .arg(what, quotedName(path));
 }
 

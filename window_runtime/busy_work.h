@@ -86,9 +86,9 @@ bool active();
 // What the user is told when a wait was left with Esc: what did not answer,
 // for example "The folder", and its path.
 QString notAnsweredMessage(const QString& what, const QString& path);
-// What the user is told when no thread could be made for the work.
-QString noThreadMessage(const QString& what, const QString& path);
-// The one of the two that fits ending; "" for the other endings.
+// What the user is told when a wait ended without an answer: Esc left it
+// (notAnsweredMessage), or no thread could be made for the work; "" when a
+// close ended it or the work answered.
 QString unansweredMessage(Ending ending, const QString& what, const QString& path);
 // The same for a save: what was being saved, for example "The help text".
 QString unfinishedSaveMessage(const QString& what, const QString& path);

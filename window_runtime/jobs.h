@@ -116,13 +116,47 @@ template <typename Item> struct StreamChannel {
     }
 };
 
+// Where a stream's items go: a child of its receiver, gone with it. Its
+// callbacks live and end on the window's thread only, never the producer's.
+template <typename Item> class StreamTarget : public QObject {
+public:
+    StreamTarget(QObject* receiver, std::function<void(std::vector<Item>)> onItems,
+                 std::function<void()> onEnd, std::shared_ptr<std::atomic<bool>> stopped)
+        : QObject(receiver)
+        , onItems(std::move(onItems))
+        , onEnd(std::move(onEnd))
+        , stopped(std::move(stopped))
+    {}
+
+    void deliver(StreamChannel<Item>& channel)
+    {
+        std::vector<Item> items = channel.take();
+        if (!items.empty() && !stopped->load())
+            onItems(std::move(items));
+    }
+
+    void end(StreamChannel<Item>& channel)
+    {
+        deliver(channel);
+        // Taken out first: onEnd may end the receiver, and this with it.
+        const std::function<void()> ended = std::move(onEnd);
+        deleteLater();
+        ended();
+    }
+
+private:
+    std::function<void(std::vector<Item>)> onItems;
+    std::function<void()> onEnd;
+    std::shared_ptr<std::atomic<bool>> stopped;
+};
+
 } // namespace detail
 
 // Runs produce as a job; each item it hands over reaches onItems on the
 // window's thread, in order and in batches, and onEnd runs once produce has
-// returned (at once, on a later turn, when no thread could be made), unless
-// receiver is gone by then. Setting the returned flag asks produce to stop (it
-// sees it as stopped) and drops what it hands over after that.
+// returned (on a later turn, also when no thread could be made), unless
+// receiver is gone by then. Setting the returned flag asks produce to stop
+// (it sees it as stopped) and drops what it hands over after that.
 template <typename Item>
 std::shared_ptr<std::atomic<bool>>
 stream(QObject* receiver,
@@ -132,22 +166,21 @@ stream(QObject* receiver,
 {
     auto channel = std::make_shared<detail::StreamChannel<Item>>();
     auto stopped = std::make_shared<std::atomic<bool>>(false);
-    const auto deliver = [guard = QPointer<QObject>(receiver), channel, stopped,
-                          onItems = std::move(onItems)] {
-        std::vector<Item> items = channel->take();
-        if (guard && !items.empty() && !stopped->load())
-            onItems(std::move(items));
+    // Made here, on the window's thread; the producer only copies it.
+    const QPointer<detail::StreamTarget<Item>> target =
+        new detail::StreamTarget<Item>(receiver, std::move(onItems), std::move(onEnd), stopped);
+    const auto end = [target, channel] {
+        if (target)
+            target->end(*channel);
     };
-    const auto end = [guard = QPointer<QObject>(receiver), deliver, onEnd = std::move(onEnd)] {
-        deliver();
-        if (guard)
-            onEnd();
-    };
-    const Job job = start([produce = std::move(produce), channel, stopped, deliver, end] {
+    const Job job = start([produce = std::move(produce), channel, stopped, target, end] {
         produce(
             [&](Item item) {
                 if (channel->hand(std::move(item)))
-                    toWindowThread(deliver);
+                    toWindowThread([target, channel] {
+                        if (target)
+                            target->deliver(*channel);
+                    });
             },
             *stopped);
         toWindowThread(end);
