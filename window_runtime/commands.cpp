@@ -56,8 +56,10 @@ public:
     {
         // Filters installed last see events first: this one comes before the
         // editor's Esc and the tree's held Enter.
-        QCoreApplication::instance()->removeEventFilter(this);
-        QCoreApplication::instance()->installEventFilter(this);
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeEventFilter(this);
+            application->installEventFilter(this);
+        }
     }
 
     void runNextLater()
@@ -65,7 +67,7 @@ public:
         if (idle() && !given.empty())
             QMetaObject::invokeMethod(
                 this, [this] { runNext(); }, Qt::QueuedConnection);
-        if (!underWay())
+        if (!underWay() && QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(this);
     }
 
