@@ -189,10 +189,11 @@ private slots:
         }
         QCOMPARE(messages->shown.size(), 300);
         QVERIFY(messages->shown.last().prompt.contains("did not answer"));
-        // The read of the folder's files, and at most one check of its
-        // expand mark, which the tree itself never starts twice.
-        QVERIFY2(jobs::unfinished() - jobsBefore <= 2,
-                 qPrintable(QString::number(jobs::unfinished() - jobsBefore)));
+        // What stays under way: the read of the folder's files, and at most one
+        // check of its expand mark, which the tree never starts twice. Reads of
+        // folders that answer (the slow one's mark, painted meanwhile) end.
+        QTRY_VERIFY2(jobs::unfinished() - jobsBefore <= 2,
+                     qPrintable(QString::number(jobs::unfinished() - jobsBefore)));
         QVERIFY(!allFiles().contains("never.txt"));
     }
 
