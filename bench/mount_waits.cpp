@@ -61,7 +61,7 @@ private:
         if (!pressed || handled)
             return;
         if (busy::active())
-            QTimer::singleShot(1, &probe, [this] { noteWhenOver(); });
+            QTimer::singleShot(0, &probe, [this] { noteWhenOver(); });
         else
             handled = secondsSince(sinceEscape);
     }
