@@ -58,8 +58,10 @@ Job start(std::function<void()> work, std::shared_ptr<State> state)
             work();
             work = nullptr; // what it captured goes with the thread
             state->done.store(true, std::memory_order_release);
-            running.fetch_sub(1);
             toWindowThread([] {}); // wakes a wait
+            // Last: once no job is unfinished, none holds a lock (this file's,
+            // or Qt's for posting), which a process forked then would inherit.
+            running.fetch_sub(1);
         }).detach();
         state->started = true;
     } catch (const std::system_error&) {
