@@ -48,7 +48,6 @@ public:
     std::vector<Wait> waits;                 // innermost last
     bool running = false;
     bool closing = false; // a close command closes its window
-    int closesGiven = 0;  // close commands waiting their turn
 
     bool idle() const { return !running && waits.empty(); }
     bool underWay() const { return !idle() || !given.empty(); }
@@ -122,9 +121,7 @@ bool Commands::closeLater(QObject* receiver, QEvent* event)
     if (!window)
         return false;
     event->ignore();
-    ++closesGiven;
     give([this, window = QPointer<QWidget>(window)] {
-        --closesGiven;
         closing = true;
         if (window)
             window->close();
@@ -157,10 +154,6 @@ void beginWait(std::function<void(Interruption)> onInterrupt, bool closingInterr
     Commands& commands = queue();
     commands.lookAtInput();
     commands.waits.push_back({std::move(onInterrupt), closingInterrupts});
-    // The user has asked to close a window: the reads of the commands given
-    // before it are not waited for.
-    if (commands.closesGiven > 0 && closingInterrupts)
-        commands.waits.back().onInterrupt(Interruption::Closing);
 }
 
 void endWait()

@@ -12,8 +12,7 @@
 // A command may wait for a job (busy_work.h). During a wait only Esc is looked
 // at: it ends the innermost wait. Closing one of the program's windows while
 // commands are under way is a command of its own, handled after them; it also
-// ends a wait that may be left by closing, and such waits of the commands
-// before it.
+// ends a wait that may be left by closing.
 namespace commands {
 
 // Runs command at once when no command runs, none waits its turn and nothing
