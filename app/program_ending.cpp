@@ -4,7 +4,7 @@
 #include "controls/prompt_box.h"
 #include "files/name_codec.h"
 #include "files/saves_under_way.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -107,7 +107,7 @@ int endProgram(int exitCode)
     // A thread blocked on a mount that stopped answering cannot be joined: the
     // program ends without waiting for it. Saves are done by now, or left by
     // the user where none writes in place.
-    if (offThread::unfinished() > 0) {
+    if (jobs::unfinished() > 0) {
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }

@@ -5,7 +5,7 @@
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 #include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ bool answersWhole(const QString& folder)
 }
 
 struct Check {
-    offThread::Job job;
+    jobs::Job job;
     std::shared_ptr<Checked> found;
     bool answered() const { return job.isDone() && found->answered; }
 };
@@ -50,7 +50,7 @@ std::vector<Check> startChecks(const QStringList& folders)
     for (const QString& folder : folders) {
         auto found = std::make_shared<Checked>();
         found->path = folder;
-        const offThread::Job job = offThread::start([found] {
+        const jobs::Job job = jobs::start([found] {
             if (found->path.isEmpty())
                 found->path = workingDirectory();
             found->answered = answersWhole(found->path);

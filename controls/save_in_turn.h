@@ -40,6 +40,9 @@ std::optional<Result> saveInTurn(const SaveNamed& named, std::function<Result()>
         {}, busy::Leaving::EscapeOnly);
     if (saved.answered())
         return std::move(*saved.result);
-    messages.show(leftSaveMessage(named, turn->leave()));
+    if (saved.ending == busy::Ending::NoThread)
+        messages.show(busy::noThreadSaveMessage(named.what, named.path));
+    else
+        messages.show(leftSaveMessage(named, turn->leave()));
     return std::nullopt;
 }

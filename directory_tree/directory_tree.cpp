@@ -5,6 +5,7 @@
 #include "files/name_codec.h"
 #include "list_boxes/focus_mark.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,7 +41,9 @@ DirectoryTree::DirectoryTree(QWidget* parent)
           [this] { sideways.forgetChildWidths(); })
     , sideways(*this, directories, depth)
     , userExpansions(*this, directories, depth,
-                     [this](const QString& directory) { emit waitLeft(directory); })
+                     [this](const QString& directory, busy::Ending ending) {
+                         emit waitLeft(directory, ending);
+                     })
     , markClicks(*this)
     , busyPointer(*this)
     , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
@@ -85,7 +88,7 @@ void DirectoryTree::connectViewSignals()
 {
     connect(this, &QTreeView::clicked, this, &DirectoryTree::clickRow);
     connect(this, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
+            [this](const QModelIndex& index) { openAsCommand(directories.pathOf(index)); });
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);
     connect(this, &QTreeView::expanded, this, &DirectoryTree::markWidthOutdated);
     connect(this, &QTreeView::collapsed, this, &DirectoryTree::markWidthOutdated);
@@ -182,11 +185,19 @@ void DirectoryTree::moveTo(const QString& directory)
         move->left = true;
         stop->store(true);
         directories.setFocusPath(former);
-        if (ending == busy::Ending::Escape)
-            emit waitLeft(directory);
+        if (ending != busy::Ending::Closing)
+            emit waitLeft(directory, ending);
         return;
     }
     arriveAt(directory, move->found);
+}
+
+void DirectoryTree::openAsCommand(const QString& directory)
+{
+    commands::give([tree = QPointer(this), directory] {
+        if (tree)
+            tree->moveTo(directory);
+    });
 }
 
 void DirectoryTree::expandReached(const QModelIndex& index)

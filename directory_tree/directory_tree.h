@@ -7,6 +7,7 @@
 #include "directory_tree/pending_open.h"
 #include "directory_tree/sideways_scroller.h"
 #include "directory_tree/user_expansions.h"
+#include "window_runtime/busy_work.h"
 
 #include <QTimer>
 #include <QTreeView>
@@ -53,8 +54,9 @@ public:
 
 signals:
     void directoryClicked(const QString& directory);
-    // The user left a wait for a directory that did not answer (Esc).
-    void waitLeft(const QString& directory);
+    // The user left a wait for a directory that did not answer (Esc), or no
+    // thread could be made to read it (ending says which).
+    void waitLeft(const QString& directory, busy::Ending ending);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,6 +81,9 @@ private:
     void connectModelSignals();
     void startAt(const QString& directory);
     void moveTo(const QString& directory);
+    // Opening a directory (double-click, Enter) is a command: it runs after
+    // those given before it.
+    void openAsCommand(const QString& directory);
     void arriveAt(const QString& directory, const QModelIndex& found);
     void expandReached(const QModelIndex& index);
     void expandReachedNow();

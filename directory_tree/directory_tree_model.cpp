@@ -4,7 +4,9 @@
 #include "files/directory_reader.h"
 #include "files/file_failure.h"
 #include "files/name_codec.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <unordered_map>
@@ -256,12 +258,22 @@ void DirectoryTreeModel::applyReached(Walk& walk, const WalkResult& result)
 void DirectoryTreeModel::findStart(std::function<void(const StartDirectory& start)> onFound)
 {
     reads.countOtherRead(+1);
-    offThread::inBackground<StartDirectory>(
-        this, [] { return findStartDirectory(); },
-        [this, onFound = std::move(onFound)](const StartDirectory& start) {
-            setStartPath(start.path);
-            onFound(start); // starts the reading of the way, before this one counts as done
-            reads.countOtherRead(-1);
+    const auto found = [model = QPointer(this),
+                        onFound = std::move(onFound)](const StartDirectory& start) {
+        if (!model)
+            return;
+        model->setStartPath(start.path);
+        onFound(start); // starts the reading of the way, before this one counts as done
+        model->reads.countOtherRead(-1);
+    };
+    const jobs::Job job = jobs::start(
+        [found] { jobs::toWindowThread([found, start = findStartDirectory()] { found(start); }); });
+    // Without a thread the tree starts at the root, which needs no reading.
+    if (!job.started())
+        jobs::toWindowThread([found] {
+            StartDirectory root;
+            root.path = "/";
+            found(root);
         });
 }
 

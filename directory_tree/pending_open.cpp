@@ -1,9 +1,10 @@
 #include "directory_tree/pending_open.h"
 
-#include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <utility>
 
@@ -52,12 +53,18 @@ void PendingOpen::openNow()
 {
     timer.stop();
     qApp->removeEventFilter(&filter);
-    open(directory);
+    if (std::exchange(openGiven, true))
+        return;
+    commands::give([guard = QPointer<QObject>(&filter), this] {
+        if (!guard)
+            return;
+        openGiven = false;
+        open(directory);
+    });
 }
 
 void PendingOpen::checkInput(const QEvent* event)
 {
-    // Input held back while work runs is seen again once it is handed over.
-    if (timer.isActive() && !busy::active() && isInputAfterOpen(event))
+    if (timer.isActive() && isInputAfterOpen(event))
         openNow();
 }

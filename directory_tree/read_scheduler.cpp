@@ -2,7 +2,7 @@
 
 #include "directory_tree/directory_node.h"
 #include "directory_tree/walk_planner.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <utility>
 
@@ -33,7 +33,7 @@ std::shared_ptr<std::atomic<bool>> ReadScheduler::start(const std::shared_ptr<Tr
     walk->answered.assign(walk->steps.size(), false);
     for (std::size_t i = 0; i < walk->steps.size(); ++i)
         countUnderWay(*walk, i, +1);
-    walk->stopped = offThread::stream<WalkResult>(
+    walk->stopped = jobs::stream<WalkResult>(
         this,
         [steps = walk->steps](const std::function<void(WalkResult)>& hand,
                               const std::atomic<bool>& stopped) {

@@ -3,14 +3,16 @@
 #include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
+#include <QPointer>
 #include <QTreeView>
 
 #include <utility>
 #include <vector>
 
 UserExpansions::UserExpansions(QTreeView& view, DirectoryTreeModel& directories, DepthWindow& depth,
-                               std::function<void(const QString& directory)> waitLeft)
+                               WaitLeft waitLeft)
     : view(view)
     , directories(directories)
     , depth(depth)
@@ -31,16 +33,24 @@ void UserExpansions::expand(const QModelIndex& index)
     // The view would ask for its rows only when it lays them out.
     if (directories.canFetchMore(index))
         directories.fetchMore(index);
-    // A directory not read yet is read now: keys given meanwhile act on what
-    // it shows once it has answered (or once Esc has left the wait).
     const QPersistentModelIndex row(index);
+    if (!directories.isListingUnderWay(row))
+        return;
+    commands::give([guard = QPointer<QTreeView>(&view), this, row] {
+        if (guard)
+            waitForListing(row);
+    });
+}
+
+void UserExpansions::waitForListing(const QPersistentModelIndex& row)
+{
     const busy::Ending ending = busy::waitUntil(
         [this, row] { return !row.isValid() || !directories.isListingUnderWay(row); });
     if (ending == busy::Ending::Answered || !row.isValid())
         return;
     view.collapse(row); // not opened after all; its rows show if it answers later
-    if (ending == busy::Ending::Escape)
-        waitLeft(directories.pathOf(row));
+    if (ending != busy::Ending::Closing)
+        waitLeft(directories.pathOf(row), ending);
 }
 
 void UserExpansions::recheck(const QModelIndex& index, bool expandWhenMarked)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_runtime/busy_work.h"
+
 #include <QList>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
@@ -18,11 +20,15 @@ class QTreeView;
 // expands it once a mark shows.
 class UserExpansions {
 public:
-    // waitLeft gets the directory whose wait the user left with Esc.
+    // waitLeft gets the directory whose wait the user left with Esc, or for
+    // which no thread could be made (ending says which).
+    using WaitLeft = std::function<void(const QString& directory, busy::Ending ending)>;
     UserExpansions(QTreeView& view, DirectoryTreeModel& directories, DepthWindow& depth,
-                   std::function<void(const QString& directory)> waitLeft);
+                   WaitLeft waitLeft);
 
-    // Expands the row, waiting until its directory has answered.
+    // Expands the row. A directory not read yet is read now; waiting for it
+    // is a command, so that Esc can leave it and what was asked before comes
+    // first, while keys given meanwhile act at once on what the tree shows.
     void expand(const QModelIndex& index);
     // Collapses an expanded row, or expands a row that may have children.
     void toggle(const QModelIndex& index);
@@ -49,9 +55,10 @@ private:
     QTreeView& view;
     DirectoryTreeModel& directories;
     DepthWindow& depth;
-    std::function<void(const QString& directory)> waitLeft;
+    WaitLeft waitLeft;
     QPersistentModelIndex rowToExpandWhenMarked;   // Right on a row without a mark
     QList<QPersistentModelIndex> expandedOnceRead; // rows `*` opens once they are read
 
     void expandOnceRead(const QModelIndex& row);
+    void waitForListing(const QPersistentModelIndex& row);
 };

@@ -18,7 +18,8 @@
 #include "help/help_text_edit.h"
 #include "help/shown_text.h"
 #include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/commands.h"
+#include "window_runtime/jobs.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -56,10 +57,18 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
             &ZembrikHelpEdit::noticeTextBackToUnmodified);
 
     cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, tr("Save"));
-    connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
+    // Save (the button, Esc, Ctrl+S) is a command: it comes after what was
+    // asked before it.
+    const auto giveSave = [this] {
+        commands::give([editor = QPointer(this)] {
+            if (editor)
+                editor->save();
+        });
+    };
+    connect(cmdSave, &QPushButton::clicked, this, giveSave);
     new EscapeButton(this, cmdSave);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-            &ZembrikHelpEdit::save);
+            giveSave);
 
     lblCurrentFile = placeControl<QLabel>(this, "lblCurrentFile", {1920, 4800, 255, 135});
     lblCurrentFile->hide();
@@ -112,9 +121,10 @@ void ZembrikHelpEdit::activate()
 
 void ZembrikHelpEdit::tellNotAnswered(busy::Ending ending, const QString& path)
 {
-    if (ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage(
-            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
+    if (const QString unanswered = busy::unansweredMessage(
+            ending, QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path);
+        !unanswered.isEmpty())
+        messages.show(unanswered);
 }
 
 void ZembrikHelpEdit::load(const QString& base)
@@ -325,7 +335,7 @@ void ZembrikHelpEdit::removeKeptEditsFile()
     if (keptEditsFile.isEmpty())
         return;
     // Its text is in the help text now; the removal is not waited for.
-    offThread::start([path = encodeBytes(keptEditsFile)] { ::unlink(path.constData()); });
+    jobs::start([path = encodeBytes(keptEditsFile)] { ::unlink(path.constData()); });
     keptEditsFile.clear();
 }
 

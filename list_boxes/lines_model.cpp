@@ -1,7 +1,7 @@
 #include "list_boxes/lines_model.h"
 
 #include "files/name_codec.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <utility>
 
@@ -21,7 +21,7 @@ void letGoOfLines(LineChain lines)
     // Fewer lines are let go here in less time than a thread takes to start.
     constexpr qsizetype manyLines = 10000;
     if (lines.size() >= manyLines)
-        offThread::letGo(std::move(lines));
+        jobs::letGo(std::move(lines));
 }
 
 int LinesModel::rowCount(const QModelIndex& parent) const

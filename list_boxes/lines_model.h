@@ -12,7 +12,7 @@ constexpr qsizetype longestShownEntry = 32768; // 32 KiB
 QString shownEntry(QByteArrayView line);
 
 // Lets go of lines that a list no longer shows: a large list on a thread of
-// its own (see offThread::letGo), where its memory goes only if nothing else
+// its own (see jobs::letGo), where its memory goes only if nothing else
 // holds it.
 void letGoOfLines(LineChain lines);
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // A click on a directory shows its files and appends them to the list; the
@@ -240,6 +241,30 @@ private slots:
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
         menuCommand("mnuClearAllFilesList")->trigger();
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+    }
+
+    // Where no thread can be made (a limit of processes is reached), a click
+    // fails with a message instead of reading on the window's thread, and the
+    // window handles the next command.
+    void transfer_withoutAThread_saysSo_andTheNextCommandRuns()
+    {
+        const QModelIndex row = revealInTree(treeModel(), docs);
+        QVERIFY(waitForTreeReads(treeModel()));
+        control<ListBox>("lstAllFiles")->addItems(LineList::fromStrings({"kept"}));
+        const int status = runAsUnprivileged([&] {
+            const rlimit none{0, 0};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+                return 10;
+            control<DirectoryTree>("Dir1")->clickRow(row);
+            if (messages->shown.size() != 1 || !messages->shown[0].prompt.contains('"' + docs) ||
+                !messages->shown[0].prompt.contains("could not start"))
+                return 11;
+            if (control<ListBox>("lstAllFiles")->listCount() != 1)
+                return 12; // nothing added, nothing read here
+            menuCommand("mnuClearAllFilesList")->trigger();
+            return control<ListBox>("lstAllFiles")->listCount() == 0 ? 0 : 13;
+        });
+        QCOMPARE(status, 0);
     }
 };
 

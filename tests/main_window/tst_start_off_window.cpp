@@ -3,7 +3,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,7 +73,7 @@ private slots:
         qputenv("HOME", home);
         QDir::setCurrent(QDir::tempPath());
         mount.reset(); // every call still waiting on it fails now
-        QTRY_COMPARE(offThread::unfinished(), 0);
+        QTRY_COMPARE(jobs::unfinished(), 0);
         backing.reset();
     }
 
