@@ -1,7 +1,7 @@
 #include "files/display_order.h"
 
 #include "files/name_codec.h"
-#include "files/work_alongside.h"
+#include "files/second_core.h"
 
 #include <QtEndian>
 
@@ -306,7 +306,7 @@ void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& key
         shares[share].push_back(*range);
         shareSizes[share] += sizeOf(*range);
     }
-    auto other = startAlongside(
+    auto other = startOnSecondCore(
         [&entries, &keys, share = std::move(shares[1])] { sortRanges(entries, keys, share); });
     sortRanges(entries, keys, std::move(shares[0]));
     other.get();

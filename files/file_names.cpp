@@ -1,8 +1,8 @@
 #include "files/file_names.h"
 
 #include "files/open_directory.h"
+#include "files/second_core.h"
 #include "files/thread_check.h"
-#include "files/work_alongside.h"
 
 #include <cstring>
 #include <utility>
@@ -38,7 +38,7 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     // waited for, so that the sort's copies need not be held beside them.
     std::future<void> beside;
     if (besideSort)
-        beside = startAlongside([&besideSort, listed = files.names]() mutable {
+        beside = startOnSecondCore([&besideSort, listed = files.names]() mutable {
             besideSort(std::exchange(listed, {}));
         });
     sortForDisplay(files.names);

@@ -54,21 +54,22 @@ bool stampIsSettled(const FileStamp& stamp)
 FileStamp LookupStamps::add(const QString& path)
 {
     const FileStamp stamp = fileStamp(path);
-    looked.append({path, stamp, stampIsSettled(stamp)});
+    filesLookedAt.append({path, stamp, stampIsSettled(stamp)});
     return stamp;
 }
 
 bool LookupStamps::unchanged() const
 {
-    return !looked.isEmpty() && std::all_of(looked.begin(), looked.end(), [](const Looked& file) {
-        const FileStamp now = fileStamp(file.path);
-        return now == file.stamp && (file.settled || !now.exists);
-    });
+    return !filesLookedAt.isEmpty() &&
+           std::all_of(filesLookedAt.begin(), filesLookedAt.end(), [](const Looked& file) {
+               const FileStamp now = fileStamp(file.path);
+               return now == file.stamp && (file.settled || !now.exists);
+           });
 }
 
 FileStamp LookupStamps::stampOf(const QString& path) const
 {
-    for (const Looked& file : looked) {
+    for (const Looked& file : filesLookedAt) {
         if (file.path == path)
             return file.stamp;
     }

@@ -54,5 +54,5 @@ private:
         FileStamp stamp;
         bool settled = false;
     };
-    QList<Looked> looked;
+    QList<Looked> filesLookedAt;
 };

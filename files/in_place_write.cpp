@@ -48,7 +48,7 @@ void InPlaceWrite::keepCopyBeside(int besideIn, const QByteArray& targetName)
     if (!readable || written > 0)
         return;
     folder = besideIn;
-    copy = createBeside(folder, targetName, BesideFile::EarlierCopy, 0600);
+    copy = createSaveCompanion(folder, targetName, SaveCompanion::EarlierCopy, 0600);
     if (!copy.descriptor.isOpen())
         return;
     const int from = file.get();
@@ -68,7 +68,7 @@ void InPlaceWrite::removeCopy()
 {
     if (!copy.name.isEmpty())
         ::unlinkat(folder, copy.name.constData(), 0);
-    copy = CreatedBeside();
+    copy = CreatedCompanion();
 }
 
 void InPlaceWrite::keepOverwrittenBytes(qsizetype size)

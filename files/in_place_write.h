@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/beside_files.h"
 #include "files/file_io.h"
 #include "files/file_mode.h"
+#include "files/save_companions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,7 +11,7 @@
 // names, one mounted over its name, or one no new file can replace). It is
 // written from the start; only at the end is it cut to the new length.
 // - Before the first write, a copy of the earlier content is kept beside the
-//   file where the folder allows (see files/beside_files.h), in case the
+//   file where the folder allows (see files/save_companions.h), in case the
 //   write is ended part-way: complete, and synced with its folder, before the
 //   first byte of the file is overwritten. The program's own ending never
 //   cuts such a write (files/saves_under_way.h); a signal or a crash may. It is removed once the
@@ -62,7 +62,7 @@ private:
     QList<QByteArray> overwritten; // the earlier bytes, in chunks from the start
     qint64 overwrittenKept = 0;
     int folder = -1;
-    CreatedBeside copy;
+    CreatedCompanion copy;
     bool copyNeeded = false;
     LostModeBits lost;
 };

@@ -1,6 +1,6 @@
 #include "files/replacement_file.h"
 
-#include "files/beside_files.h"
+#include "files/save_companions.h"
 
 #include <QByteArrayList>
 
@@ -64,8 +64,8 @@ ReplacementFile::Made ReplacementFile::make(int folder, const QByteArray& target
                                             const QByteArray& targetName,
                                             const struct stat* earlier)
 {
-    CreatedBeside created =
-        createBeside(folder, targetName, BesideFile::Replacement, earlier ? 0600 : 0666);
+    CreatedCompanion created =
+        createSaveCompanion(folder, targetName, SaveCompanion::Replacement, earlier ? 0600 : 0666);
     if (!created.descriptor.isOpen()) {
         const bool mayNotCreate = created.error == EACCES || created.error == EPERM;
         return {.obstacle = {.error = created.error,

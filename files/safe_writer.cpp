@@ -1,8 +1,8 @@
 #include "files/safe_writer.h"
 
-#include "files/beside_files.h"
 #include "files/byte_paths.h"
 #include "files/name_codec.h"
+#include "files/save_companions.h"
 #include "files/thread_check.h"
 
 #include <cerrno>

@@ -68,9 +68,9 @@ void DirectoryListHelp::activate()
     // Whether the text changed, and the text itself, are read off the window's
     // thread: the base directory may be on a mount that does not answer.
     using Read = std::optional<HelpTextLoad>; // nothing: what is shown is current
-    busy::Waited<Read> read =
-        busy::await<Read>([base, showing, looked = looked, folders = installedFolders]() -> Read {
-            if (showing && looked.unchanged())
+    busy::Waited<Read> read = busy::await<Read>(
+        [base, showing, filesLookedAt = filesLookedAt, folders = installedFolders]() -> Read {
+            if (showing && filesLookedAt.unchanged())
                 return std::nullopt;
             return readHelpLines(base, folders);
         });
@@ -90,7 +90,7 @@ void DirectoryListHelp::showLoaded(const HelpTextLoad& loaded, const QString& ba
 {
     lstHelp->clear();
     shownBase = base;
-    looked = loaded.looked;
+    filesLookedAt = loaded.filesLookedAt;
     shown = !loaded.refused();
     const QString note = helpSourceNote(loaded, base);
     lblHelpSource->setText(displayText(note));

@@ -42,7 +42,7 @@ private:
     ListBox* lstHelp = nullptr;
     ClickableLabel* EditHelp = nullptr;
 
-    QString shownBase;   // the base directory of the text shown
-    LookupStamps looked; // the files looked at for it
-    bool shown = false;  // a text was read and shown, not refused
+    QString shownBase;          // the base directory of the text shown
+    LookupStamps filesLookedAt; // the files looked at for it
+    bool shown = false;         // a text was read and shown, not refused
 };

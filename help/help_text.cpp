@@ -30,7 +30,7 @@ HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& insta
     const QString own = helpFilePath(baseDirectory);
     QStringList lookedAt;
     for (const QString& path : lookupPaths(baseDirectory, helpFileName, installedFolders)) {
-        load.looked.add(path);
+        load.filesLookedAt.add(path);
         lookedAt.append(path);
         FileResult<LineList> read = readLines(path, largest, mostLines);
         if (!read.ok() && read.failure().isMissing())
@@ -51,8 +51,8 @@ HelpTextLoad readHelpFile(const QString& baseDirectory, const QStringList& insta
     load.path = load.readFrom == own || userFolder.isEmpty() ? own : helpFilePath(userFolder);
     // A file to save that was not looked at is watched as well: should it
     // appear, the text shown is no longer the one to edit.
-    load.stamp =
-        lookedAt.contains(load.path) ? load.looked.stampOf(load.path) : load.looked.add(load.path);
+    load.stamp = lookedAt.contains(load.path) ? load.filesLookedAt.stampOf(load.path)
+                                              : load.filesLookedAt.add(load.path);
     return load;
 }
 

@@ -32,7 +32,7 @@ struct HelpTextLoad {
     QString path;
     QString readFrom; // the file the lines came from: path or an installed copy
     FileStamp stamp;  // the file at path just before the text was read
-    LookupStamps looked;
+    LookupStamps filesLookedAt;
 
     bool refused() const { return outcome == Outcome::TooLarge || outcome == Outcome::Unreadable; }
     bool fromInstalledCopy() const { return outcome == Outcome::Loaded && readFrom != path; }

@@ -96,8 +96,8 @@ void ZembrikHelpEdit::activate()
         HelpTextTarget target;  // the file a load now would save
     };
     const busy::Waited<Seen> seen =
-        busy::await<Seen>([base, userFolder = userFolder, looked = looked] {
-            return Seen{looked.unchanged(), helpTextToSave(base, userFolder)};
+        busy::await<Seen>([base, userFolder = userFolder, filesLookedAt = filesLookedAt] {
+            return Seen{filesLookedAt.unchanged(), helpTextToSave(base, userFolder)};
         });
     if (!seen.answered()) {
         tellNotAnswered(seen.ending, helpFilePath(base));
@@ -145,7 +145,7 @@ void ZembrikHelpEdit::load(const QString& base)
     unmodifiedCaption = editorCaptionLoaded(loaded.path);
     showCaption(false);
     stampAtLoad = loaded.stamp;
-    looked = loaded.looked;
+    filesLookedAt = loaded.filesLookedAt;
     loadRefused = loaded.refused();
     showLoaded(loaded);
     // Clearing the text announces a change even where it leaves the document
@@ -211,8 +211,8 @@ bool ZembrikHelpEdit::save()
     if (!written)
         return false;
     held = file.lines;
-    looked = *written;
-    stampAtLoad = looked.stampOf(path);
+    filesLookedAt = *written;
+    stampAtLoad = filesLookedAt.stampOf(path);
     loadRefused = false;
     unmodifiedCaption = editorCaptionSaved(path, clock.now().time());
     removeKeptEditsFile();
@@ -227,7 +227,7 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     // a save short.
     struct Written {
         SaveOutcome outcome;
-        LookupStamps looked; // the file as saved
+        LookupStamps filesLookedAt; // the file as saved
     };
     // The user's data folder is made with the first text saved into it. The
     // base directory's own help text, looked for before it, is watched too.
@@ -242,8 +242,8 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
             if (done.outcome.failure)
                 return done;
             if (own != path)
-                done.looked.add(own);
-            done.looked.add(path);
+                done.filesLookedAt.add(own);
+            done.filesLookedAt.add(path);
             return done;
         },
         messages);
@@ -254,7 +254,7 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
         messages.show(failureMessage(what, outcome.failure ? *outcome.failure : *outcome.note));
     if (outcome.failure)
         return std::nullopt;
-    return written->looked;
+    return written->filesLookedAt;
 }
 
 bool ZembrikHelpEdit::savesIntoUserFolder(const QString& path) const

@@ -79,11 +79,11 @@ private:
     QPushButton* cmdSave = nullptr;
     QLabel* lblCurrentFile = nullptr;
 
-    QString loadedBase;       // the base directory of the text loaded
-    LineList held;            // the lines as loaded or last saved
-    FileStamp stampAtLoad;    // the file on disk when it was loaded or saved
-    LookupStamps looked;      // the files looked at for the text shown
-    bool loadRefused = false; // the last load failed or was refused
+    QString loadedBase;         // the base directory of the text loaded
+    LineList held;              // the lines as loaded or last saved
+    FileStamp stampAtLoad;      // the file on disk when it was loaded or saved
+    LookupStamps filesLookedAt; // the files looked at for the text shown
+    bool loadRefused = false;   // the last load failed or was refused
     QString unmodifiedCaption;
     QString unmodifiedText; // the text as loaded or last saved, as the file holds it
     // The recovery file whose text is shown, until it is saved; while it is

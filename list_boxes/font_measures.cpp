@@ -104,6 +104,11 @@ public:
     // forked from.
     static MeasuringThread* running()
     {
+        // A child forked without exec makes none either: a thread it starts
+        // may block for good on a lock (glib's, the allocator's) that a thread
+        // of the parent held at the fork.
+        if (::getpid() != startingProcess)
+            return nullptr;
         MeasuringThread* made = current.load(std::memory_order_acquire);
         if (!made)
             made = makeOnce();
@@ -158,6 +163,7 @@ private:
     }
 
     static inline std::atomic<MeasuringThread*> current = nullptr;
+    static inline const pid_t startingProcess = ::getpid(); // the program's own process
     pid_t process = ::getpid();
     QThread thread;
     QObject receiver;

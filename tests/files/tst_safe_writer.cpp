@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(statOf(target).st_mode & 07777, mode_t(0604));
     }
 
-    void noFileCanBeCreatedBeside_saysSoWithTheSystemsReason_data()
+    void noFileCanBeCreatedCompanion_saysSoWithTheSystemsReason_data()
     {
         QTest::addColumn<QString>("name");   // of the target in the temporary folder
         QTest::addColumn<QString>("folder"); // where no file can be created
@@ -155,7 +155,7 @@ private slots:
                                                                      << "Permission denied" << true;
     }
 
-    void noFileCanBeCreatedBeside_saysSoWithTheSystemsReason()
+    void noFileCanBeCreatedCompanion_saysSoWithTheSystemsReason()
     {
         QFETCH(QString, name);
         QFETCH(QString, folder);

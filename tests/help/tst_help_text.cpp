@@ -174,10 +174,10 @@ private slots:
         writeFile(helpFilePath(folders[0]), "installed\r\n");
         QTest::qWait(60); // a file changed a moment ago might change again unseen
         const HelpTextLoad load = loadHelpText(directory->filePath("base"), folders);
-        QVERIFY(load.looked.unchanged());
+        QVERIFY(load.filesLookedAt.unchanged());
         if (!written.isEmpty())
             writeFile(helpFilePath(directory->filePath(written)), "new\r\n");
-        QCOMPARE(load.looked.unchanged(), unchanged);
+        QCOMPARE(load.filesLookedAt.unchanged(), unchanged);
     }
 
     void load_anUnreadableTextOfTheBaseDirectory_isNotPassedOver()

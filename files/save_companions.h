@@ -16,9 +16,9 @@
 //   target is written in place. It is left only where that write was ended
 //   part-way or could not be undone, and is never removed by the program
 //   afterwards: it may be all that is left of the earlier file.
-enum class BesideFile { Replacement, EarlierCopy };
+enum class SaveCompanion { Replacement, EarlierCopy };
 
-struct CreatedBeside {
+struct CreatedCompanion {
     FileDescriptor descriptor;
     QByteArray name;
     int error = 0;
@@ -29,7 +29,8 @@ struct CreatedBeside {
 // one can guess, so that nothing planted in a shared folder such as /tmp can
 // redirect the write. It is open for reading and writing; a replacement comes
 // locked.
-CreatedBeside createBeside(int folder, const QByteArray& targetName, BesideFile kind, mode_t mode);
+CreatedCompanion createSaveCompanion(int folder, const QByteArray& targetName, SaveCompanion kind,
+                                     mode_t mode);
 
 // Removes the replacements that earlier saves of the target left behind:
 // regular files with a replacement's name, made by this user (or owned by

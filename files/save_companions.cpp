@@ -1,4 +1,4 @@
-#include "files/beside_files.h"
+#include "files/save_companions.h"
 
 #include <QByteArrayList>
 #include <QRandomGenerator>
@@ -17,9 +17,9 @@ constexpr qsizetype suffixLength = 6;
 constexpr int mostAttempts = 100;
 constexpr char suffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-QByteArray namePrefix(const QByteArray& targetName, BesideFile kind)
+QByteArray namePrefix(const QByteArray& targetName, SaveCompanion kind)
 {
-    const char* what = kind == BesideFile::Replacement ? ".saving-" : ".earlier-";
+    const char* what = kind == SaveCompanion::Replacement ? ".saving-" : ".earlier-";
     return '.' + targetName.left(longestNamePart) + what;
 }
 
@@ -103,18 +103,19 @@ void removeIfUnheld(int folder, const QByteArray& name, uid_t targetOwner)
 
 } // namespace
 
-CreatedBeside createBeside(int folder, const QByteArray& targetName, BesideFile kind, mode_t mode)
+CreatedCompanion createSaveCompanion(int folder, const QByteArray& targetName, SaveCompanion kind,
+                                     mode_t mode)
 {
     const QByteArray prefix = namePrefix(targetName, kind);
     constexpr int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    CreatedBeside created;
+    CreatedCompanion created;
     for (int attempt = 0; attempt < mostAttempts; ++attempt) {
         created.name = prefix + randomSuffix();
         created.descriptor.reset(::openat(folder, created.name.constData(), flags, mode));
         if (!created.descriptor.isOpen() && errno != EEXIST)
             break;
         if (created.descriptor.isOpen() &&
-            (kind != BesideFile::Replacement ||
+            (kind != SaveCompanion::Replacement ||
              lockNewFile(folder, created.name, created.descriptor.get())))
             return created;
     }
@@ -127,7 +128,7 @@ CreatedBeside createBeside(int folder, const QByteArray& targetName, BesideFile 
 void removeLeftoverReplacements(int folder, const QByteArray& targetName, uid_t targetOwner)
 {
     const QByteArrayList names =
-        leftoverNames(folder, namePrefix(targetName, BesideFile::Replacement));
+        leftoverNames(folder, namePrefix(targetName, SaveCompanion::Replacement));
     for (const QByteArray& name : names)
         removeIfUnheld(folder, name, targetOwner);
 }

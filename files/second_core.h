@@ -10,7 +10,7 @@
 // Where the machine has one core, or no thread can be made, the work runs in
 // get() instead. The work must not wait on anything the caller does before
 // get(), and what it reads must not change until then.
-template <typename Work> auto startAlongside(Work work) -> std::future<decltype(work())>
+template <typename Work> auto startOnSecondCore(Work work) -> std::future<decltype(work())>
 {
     if (std::thread::hardware_concurrency() > 1) {
         try {
