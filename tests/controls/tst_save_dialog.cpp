@@ -22,7 +22,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 // The real save dialog, offscreen. Each one runs in a child process under an
@@ -222,26 +221,20 @@ private slots:
 private:
     // Runs work in a child process while mount is stopped. A thread the child
     // left waiting on the mount may keep it from ending (some calls cannot be
-    // given up), so the mount answers again once the child has its result.
+    // given up), so the child lets the mount answer again once it has its
+    // result. No thread of the test's is started for that: the child is forked
+    // without exec, and a thread still starting at that moment may hold a lock
+    // of the allocator (the sanitizers' one is not taken around a fork), which
+    // the child's own threads would then wait for for ever.
     static int runWhileStopped(FuseMount& mount, const std::function<int()>& work)
     {
-        int told[2];
-        if (::pipe(told) != 0)
-            return -1000;
         mount.stop();
-        std::thread resumer([&mount, from = told[0]] {
-            char done = 0;
-            [[maybe_unused]] const ssize_t read = ::read(from, &done, 1); // or the end of the pipe
-            mount.resume();
-        });
         const int status = runInChild([&] {
             const int result = work();
-            [[maybe_unused]] const ssize_t written = ::write(told[1], "x", 1);
+            mount.resume();
             return result;
         });
-        ::close(told[1]);
-        resumer.join();
-        ::close(told[0]);
+        mount.resume();
         return status;
     }
 
