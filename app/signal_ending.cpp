@@ -138,11 +138,28 @@ std::optional<EditsToKeep> SignalEnding::editsFromWindowThread()
 {
     auto handed = std::make_shared<std::promise<std::optional<EditsToKeep>>>();
     std::future<std::optional<EditsToKeep>> edits = handed->get_future();
-    QMetaObject::invokeMethod(
-        this, [this, handed] { handed->set_value(takeEdits()); }, Qt::QueuedConnection);
+    {
+        const std::lock_guard held(questionLock);
+        question = handed;
+    }
+    // Called by name, the queued call carries nothing of this thread's: Qt
+    // hands it over under a lock of its own that a race checker cannot see
+    // (Qt is not built for one), and the question goes through questionLock.
+    QMetaObject::invokeMethod(this, "answerEdits", Qt::QueuedConnection);
     if (edits.wait_for(windowThreadAnswersWithin) == std::future_status::ready)
         return edits.get();
     tell("Zembrik Transfer: the window did not answer; help edits not saved, if any, could not "
          "be kept.\n");
     return std::nullopt;
+}
+
+void SignalEnding::answerEdits()
+{
+    std::shared_ptr<std::promise<std::optional<EditsToKeep>>> asked;
+    {
+        const std::lock_guard held(questionLock);
+        asked = std::move(question);
+    }
+    if (asked)
+        asked->set_value(takeEdits());
 }

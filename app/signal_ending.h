@@ -5,6 +5,9 @@
 #include <QObject>
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -41,8 +44,13 @@ private:
     void waitForSignal();
     void endAfter(int signal);
     std::optional<EditsToKeep> editsFromWindowThread();
+    Q_INVOKABLE void answerEdits();
 
     EditsSource takeEdits;
     Ending end;
     std::thread ending;
+    // The ending thread's question to the window's thread, handed over here
+    // rather than in the queued call (see editsFromWindowThread).
+    std::mutex questionLock;
+    std::shared_ptr<std::promise<std::optional<EditsToKeep>>> question;
 };
