@@ -87,6 +87,16 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority)
 {
     static const auto own =
         qtCoreOwn<void (*)(QThreadPool*, QRunnable*, int)>("_ZN11QThreadPool5startEP9QRunnablei");
+    // One thread in the pool, kept for good: the pool's threads take turns
+    // on its lists of waiting and expired threads under that futex too, with
+    // no call of Qt's left between them to tell ThreadSanitizer so. Only Qt
+    // Gui uses this pool, and the window's thread waits for it either way.
+    static const bool oneThread = [this] {
+        setMaxThreadCount(1);
+        setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(oneThread);
     auto* task = new HandedOverTask(std::move(functionToRun));
     __tsan_release(&poolQueue);
     own(this, task, priority);
