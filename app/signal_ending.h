@@ -44,13 +44,15 @@ private:
     void waitForSignal();
     void endAfter(int signal);
     std::optional<EditsToKeep> editsFromWindowThread();
-    Q_INVOKABLE void answerEdits();
+    void answerEdits();
 
     EditsSource takeEdits;
     Ending end;
     std::thread ending;
-    // The ending thread's question to the window's thread, handed over here
-    // rather than in the queued call (see editsFromWindowThread).
+    // The ending thread's question to the window's thread: written to
+    // askWindow (an eventfd the window's thread listens to), and handed over
+    // under questionLock (see editsFromWindowThread).
+    int askWindow = -1;
     std::mutex questionLock;
     std::shared_ptr<std::promise<std::optional<EditsToKeep>>> question;
 };
