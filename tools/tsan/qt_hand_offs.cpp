@@ -13,10 +13,8 @@
 
 #include <dlfcn.h>
 #include <functional>
+#include <sanitizer/tsan_interface.h>
 #include <utility>
-
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
 
 namespace {
 
