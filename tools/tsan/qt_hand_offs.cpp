@@ -28,9 +28,15 @@ template <typename Function> Function qtCoreOwn(const char* mangledName)
 // a task, and the pool's thread holds it to take the task off the queue.
 char poolQueue = 0;
 
+} // namespace
+
 // A task that first takes over, in ThreadSanitizer's eyes, all that its
 // starter did before queuing it. (Qt's own wrapper of a std::function would
 // read the function before any code of ours on the pool's thread could run.)
+// In a named namespace, so that its frames show under its full name, which
+// tools/tsan.supp names.
+namespace tsanQtHandOffs {
+
 class HandedOverTask : public QRunnable {
 public:
     explicit HandedOverTask(std::function<void()> work)
@@ -46,7 +52,7 @@ private:
     std::function<void()> work;
 };
 
-} // namespace
+} // namespace tsanQtHandOffs
 
 void QSemaphore::release(int n)
 {
@@ -95,7 +101,7 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority)
         return true;
     }();
     Q_UNUSED(oneThread);
-    auto* task = new HandedOverTask(std::move(functionToRun));
+    auto* task = new tsanQtHandOffs::HandedOverTask(std::move(functionToRun));
     __tsan_release(&poolQueue);
     own(this, task, priority);
     // Also what start() itself did to queue it (Qt releases the queue's
