@@ -84,8 +84,10 @@ void showAbout(const QString& baseDirectory, const QStringList& installedFolders
         });
     if (about.answered())
         messages.show(about.result->prompt, about.result->flags, about.result->title);
-    else if (about.ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage(
-            QCoreApplication::translate("AboutContent", "The project description"),
-            joinPath(baseDirectory, projectDescriptionFileName)));
+    else if (const QString unanswered = busy::unansweredMessage(
+                 about.ending,
+                 QCoreApplication::translate("AboutContent", "The project description"),
+                 joinPath(baseDirectory, projectDescriptionFileName));
+             !unanswered.isEmpty())
+        messages.show(unanswered);
 }

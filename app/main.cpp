@@ -1,4 +1,6 @@
 #include "app/command_line.h"
+#include "app/home_at_start.h"
+#include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "app/signal_ending.h"
 #include "app/translations.h"
@@ -7,14 +9,15 @@
 #include "controls/fonts.h"
 #include "controls/message_box.h"
 #include "controls/save_dialog.h"
+#include "files/installed_data.h"
 #include "files/line_list.h"
 #include "files/safe_writer.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
-#include "window_runtime/off_thread.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +49,27 @@ private:
     std::vector<std::string> held;
 };
 
+// The user's folders, named before HOME may be set aside for Qt (see
+// home_at_start.h).
+struct UserFolders {
+    QStringList installed;
+    QString user;
+    QString home;
+};
+
+UserFolders userFoldersBeforeQt()
+{
+    UserFolders folders{installedDataFolders(), userDataFolder(), QtSaveDialog::defaultHome()};
+    constexpr std::chrono::milliseconds homeAnswersWithin{200};
+    keepHomeOnlyWhereItAnswers(homeAnswersWithin);
+    return folders;
+}
+
+QString saveDialogTitle()
+{
+    return QCoreApplication::translate("DirectoryTransfer", "Save All Files List");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -59,6 +83,7 @@ int main(int argc, char* argv[])
         std::fputs(outcome.error.c_str(), stderr);
         return outcome.exitStatus;
     }
+    const UserFolders folders = userFoldersBeforeQt();
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
     reachScreenReadersStartedLater();
@@ -72,19 +97,11 @@ int main(int argc, char* argv[])
     installAccessibility();
     setLineBreakSymbols(drawableLineBreakSymbols({designFont(), fixedPitchFont()}));
     QtMessageBox messages;
-    QtSaveDialog saveDialog(
-        QCoreApplication::translate("DirectoryTransfer", "Save All Files List"));
+    QtSaveDialog saveDialog(saveDialogTitle(), messages, folders.home);
     SystemClock clock;
-    ProgramWindows windows(messages, saveDialog, clock);
+    ProgramWindows windows(messages, saveDialog, clock, folders.installed, folders.user);
     messages.setParentWindow([&windows] { return windows.activeWindow(); });
     const SignalEnding signalEnding([&windows] { return windows.helpEditor().unsavedEdits(); });
     windows.mainWindow().show();
-    const int exitCode = QApplication::exec();
-    // A thread blocked on a mount that stopped answering cannot be joined: the
-    // program ends without waiting for it.
-    if (offThread::unfinished() > 0) {
-        std::fflush(nullptr);
-        std::_Exit(exitCode);
-    }
-    return exitCode;
+    return endProgram(QApplication::exec());
 }

@@ -9,6 +9,7 @@
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clock& clock,
                                const QStringList& installedFolders, const QString& userFolder)
@@ -37,8 +38,13 @@ ProgramWindows::ProgramWindows(MessageBox& messages, SaveDialog& saveDialog, Clo
                      [this, &messages, installedFolders] {
                          showAbout(transfer->baseDirectory(), installedFolders, messages);
                      });
-    QObject::connect(viewer.get(), &DirectoryListHelp::editRequested, editor.get(),
-                     [this] { showModeless(editor.get()); });
+    // Edit Help is a command: it comes after what was asked before it.
+    QObject::connect(viewer.get(), &DirectoryListHelp::editRequested, editor.get(), [this] {
+        commands::give([editor = QPointer<QWidget>(editor.get())] {
+            if (editor)
+                showModeless(editor);
+        });
+    });
 }
 
 void ProgramWindows::activateMainWindow(MessageBox& messages)

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double clickGoal = 1.3; // times the floor
-constexpr double repaintGoalSeconds = 0.1;
+constexpr double clickGoal = 1.3;         // times the floor
+constexpr double stepGoalSeconds = 0.016; // a frame at 60 Hz
 
 ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension)
 {
@@ -18,12 +18,14 @@ ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension
 }
 
 // Points File1 elsewhere, so that the next click reads its folder again, and
-// leaves the All Files List empty.
-void startAfresh(BenchWindow& window, const FolderSet& folders)
+// leaves the All Files List empty. Gives the longest window-thread step
+// meanwhile: the large lists of the click before are let go here.
+double startAfresh(BenchWindow& window, const FolderSet& folders)
 {
-    window.clear();
-    window.click(folders.small.path, "", countsAfterClick(folders.small, ""));
-    window.clear();
+    const double cleared = window.clear();
+    const ClickOutcome small =
+        window.click(folders.small.path, "", countsAfterClick(folders.small, ""));
+    return std::max({cleared, small.longestStepSeconds, window.clear()});
 }
 
 struct ClickRun {
@@ -43,8 +45,9 @@ ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolde
     };
     if (floorFirst)
         runFloor();
-    startAfresh(window, folders);
+    const double afresh = startAfresh(window, folders);
     run.outcome = window.click(folder.path, extension, countsAfterClick(folder, extension), cache);
+    run.outcome.longestStepSeconds = std::max(run.outcome.longestStepSeconds, afresh);
     run.click = run.outcome.seconds;
     if (!floorFirst)
         runFloor();
@@ -52,6 +55,13 @@ ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolde
 }
 
 } // namespace
+
+void Liveliness::add(const Liveliness& other)
+{
+    longestStepSeconds = std::max(longestStepSeconds, other.longestStepSeconds);
+    longestStepOnCoreSeconds = std::max(longestStepOnCoreSeconds, other.longestStepOnCoreSeconds);
+    busyCursorShown = busyCursorShown && other.busyCursorShown;
+}
 
 Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
                               const BenchFolder& folder, const QString& extension, Cache cache,
@@ -68,12 +78,11 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
         clicks.push_back(run.click);
         floors.push_back(run.floor);
         ratios.push_back(run.click / run.floor);
-        alive.longestUnresponsiveSeconds =
-            std::max(alive.longestUnresponsiveSeconds, run.outcome.longestUnresponsiveSeconds);
-        alive.busyCursorShown = alive.busyCursorShown && run.outcome.busyCursorShown;
+        alive.add({run.outcome.longestStepSeconds, run.outcome.longestStepOnCoreSeconds,
+                   run.outcome.busyCursorShown});
     }
     const Spread ratio = spreadOf(ratios);
-    reportFigure(QString("click, %1 names, %2, \"%3\", %4")
+    reportFigure(QString("click, %1, %2, \"%3\", %4")
                      .arg(nameSetLabel(folders.names))
                      .arg(folder.contents.files)
                      .arg(extension, cache == Cache::Warm ? "warm" : "cold"),
@@ -94,17 +103,16 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
             for (const char* extension : {"", "txt"}) {
                 const Liveliness figure =
                     measureClickFigure(window, folders, folder, extension, cache, runs, floor);
-                alive.longestUnresponsiveSeconds =
-                    std::max(alive.longestUnresponsiveSeconds, figure.longestUnresponsiveSeconds);
-                alive.busyCursorShown = alive.busyCursorShown && figure.busyCursorShown;
+                alive.add(figure);
             }
         }
-        reportFigure(QString("longest unable to repaint, %1 names, %2")
+        reportFigure(QString("longest window-thread step, %1, %2")
                          .arg(nameSetLabel(folders.names))
                          .arg(folder.contents.files),
-                     secondsText(alive.longestUnresponsiveSeconds), "",
-                     QString::asprintf("<= %.3f s", repaintGoalSeconds),
-                     alive.longestUnresponsiveSeconds <= repaintGoalSeconds);
+                     secondsText(alive.longestStepSeconds), "",
+                     QString::asprintf("<= %.3f s", stepGoalSeconds),
+                     alive.longestStepSeconds <= stepGoalSeconds);
+        reportDetail(QString::asprintf("longest on a core %.3f s", alive.longestStepOnCoreSeconds));
         if (&folder == &folders.large.constLast())
             reportFigure("busy pointer shown during every click on it",
                          alive.busyCursorShown ? "yes" : "no", "", "yes", alive.busyCursorShown);

@@ -21,8 +21,11 @@ struct FolderSet {
 
 // How a series of clicks on one folder kept the window alive.
 struct Liveliness {
-    double longestUnresponsiveSeconds = 0;
+    double longestStepSeconds = 0;
+    double longestStepOnCoreSeconds = 0;
     bool busyCursorShown = true;
+
+    void add(const Liveliness& other);
 };
 
 // Clicks on folder, each timed right beside a run of the floor process on the
@@ -34,7 +37,7 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
                               int runs, const QString& floor);
 
 // Clicks and the floor on every large folder of the set, warm and, where the
-// caches can be dropped, cold; then the longest time the window could not
-// repaint during a click on each folder.
+// caches can be dropped, cold; then the longest step the window's thread took
+// during a click on each folder.
 void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int runs,
                    const QString& floor);

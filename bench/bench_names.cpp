@@ -1,5 +1,8 @@
 #include "bench/bench_names.h"
 
+#include "bench/name_dice.h"
+#include "bench/stress_names.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <iterator>
@@ -18,29 +21,6 @@ QByteArray shortName(int i)
                                              "md",  "c",   "h",   "log", "JPG"};
     return QByteArray(prefixes[i % 4]) + QByteArray::number(i) + '.' + extensions[i % 10];
 }
-
-// A fixed sequence of pseudo-random numbers per name (splitmix64), so that
-// every run makes the same folders.
-class NameDice {
-public:
-    explicit NameDice(int i)
-        : state(mixed(static_cast<quint64>(i) + 1)) // a sequence of its own per name
-    {}
-
-    quint64 next() { return mixed(state += 0x9E3779B97F4A7C15ULL); }
-
-    template <typename T, size_t n> const T& pick(const T (&items)[n]) { return items[next() % n]; }
-
-private:
-    static quint64 mixed(quint64 z)
-    {
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-
-    quint64 state;
-};
 
 // The beginnings archives share: a camera's prefix and date, an artist and
 // album, a project and report name.
@@ -100,12 +80,54 @@ QByteArray longName(int i)
 
 QString nameSetLabel(NameSet set)
 {
-    return set == NameSet::Short ? QStringLiteral("short") : QStringLiteral("long");
+    switch (set) {
+    case NameSet::Short:
+        return QStringLiteral("short");
+    case NameSet::Long:
+        return QStringLiteral("long");
+    case NameSet::Invalid:
+        return QStringLiteral("invalid-UTF-8");
+    case NameSet::NonAscii:
+        return QStringLiteral("half-non-ASCII");
+    case NameSet::Longest:
+        return QStringLiteral("255-byte");
+    case NameSet::CaseOnly:
+        return QStringLiteral("case-only");
+    }
+    return {};
+}
+
+QList<NameSet> allNameSets()
+{
+    return {NameSet::Short,    NameSet::Long,    NameSet::Invalid,
+            NameSet::NonAscii, NameSet::Longest, NameSet::CaseOnly};
+}
+
+std::optional<NameSet> nameSetLabelled(const QString& label)
+{
+    for (const NameSet set : allNameSets())
+        if (nameSetLabel(set) == label)
+            return set;
+    return std::nullopt;
 }
 
 QByteArray benchName(NameSet set, int i)
 {
-    return set == NameSet::Short ? shortName(i) : longName(i);
+    switch (set) {
+    case NameSet::Short:
+        return shortName(i);
+    case NameSet::Long:
+        return longName(i);
+    case NameSet::Invalid:
+        return invalidUtf8Name(i);
+    case NameSet::NonAscii:
+        return halfNonAsciiName(i);
+    case NameSet::Longest:
+        return nameOf255Bytes(i);
+    case NameSet::CaseOnly:
+        return caseOnlyName(i);
+    }
+    return {};
 }
 
 FolderContents createFiles(const QByteArray& folder, NameSet set, int count)

@@ -104,21 +104,21 @@ qint64 peakResidentBytes()
 
 void reportHeading()
 {
-    std::printf("\n%-50s %-27s %-27s %-13s %s\n", "figure (median, min-max of runs)", "measured",
+    std::printf("\n%-56s %-27s %-27s %-13s %s\n", "figure (median, min-max of runs)", "measured",
                 "reference", "goal", "");
 }
 
 void reportFigure(const QString& what, const QString& measured, const QString& reference,
                   const QString& goal, bool met)
 {
-    std::printf("%-50s %-27s %-27s %-13s %s\n", qPrintable(what), qPrintable(measured),
+    std::printf("%-56s %-27s %-27s %-13s %s\n", qPrintable(what), qPrintable(measured),
                 qPrintable(reference), qPrintable(goal), met ? "met" : "NOT MET");
     std::fflush(stdout);
 }
 
 void reportDetail(const QString& detail)
 {
-    std::printf("%-50s %s\n", "", qPrintable(detail));
+    std::printf("%-56s %s\n", "", qPrintable(detail));
     std::fflush(stdout);
 }
 

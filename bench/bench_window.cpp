@@ -1,6 +1,7 @@
 #include "bench/bench_window.h"
 
 #include "bench/bench_tools.h"
+#include "bench/step_probe.h"
 #include "directory_tree/directory_tree.h"
 #include "list_boxes/list_box.h"
 
@@ -26,37 +27,20 @@ namespace {
 
 constexpr int longestClickMs = 300000;
 
-// Notes the longest time the window's thread handled no event: while it
-// handles events, the window repaints whenever it needs to. A timer that
-// wants to run every few milliseconds shows those times.
-class EventWatch : public QObject {
+// Notes whether the busy pointer was shown, looking every few milliseconds.
+class BusyCursorWatch : public QObject {
 public:
-    EventWatch()
-    {
-        clock.start();
-        ticks.start(5, this);
-    }
+    BusyCursorWatch() { ticks.start(5, this); }
 
     void timerEvent(QTimerEvent*) override
     {
-        const double now = secondsSince(clock);
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-        busyCursor = busyCursor || QApplication::overrideCursor() != nullptr;
+        shown = shown || QApplication::overrideCursor() != nullptr;
     }
 
-    void finish(ClickOutcome& outcome)
-    {
-        outcome.longestUnresponsiveSeconds = std::max(longestGap, secondsSince(clock) - lastTick);
-        outcome.busyCursorShown = busyCursor;
-    }
+    bool shown = false;
 
 private:
-    QElapsedTimer clock;
     QBasicTimer ticks;
-    double lastTick = 0;
-    double longestGap = 0;
-    bool busyCursor = false;
 };
 
 } // namespace
@@ -123,14 +107,17 @@ ClickOutcome BenchWindow::click(const QString& folder, const QString& extension,
     if (cache == Cache::Cold)
         dropCaches();
     ClickOutcome outcome;
-    EventWatch watch;
+    BusyCursorWatch busyCursor;
+    StepProbe steps;
     QElapsedTimer clock;
     clock.start();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(control<DirectoryTree>("Dir1"), &press);
     waitUntilShown(expected);
     outcome.seconds = secondsSince(clock);
-    watch.finish(outcome);
+    outcome.longestStepSeconds = steps.longestStepSeconds();
+    outcome.longestStepOnCoreSeconds = steps.longestStepOnCoreSeconds();
+    outcome.busyCursorShown = busyCursor.shown;
     return outcome;
 }
 
@@ -169,9 +156,11 @@ double BenchWindow::save(const QString& path)
     return secondsSince(clock);
 }
 
-void BenchWindow::clear()
+double BenchWindow::clear()
 {
+    StepProbe steps;
     control<QAction>("mnuClearAllFilesList")->trigger();
+    return steps.longestStepSeconds();
 }
 
 qsizetype BenchWindow::listCount() const

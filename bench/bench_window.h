@@ -24,10 +24,12 @@ struct ShownCounts {
 };
 
 // One click: how long until the lists stood still and were painted, and how
-// the window kept alive meanwhile.
+// the window kept alive meanwhile: the longest step its thread took without
+// handling events (see StepProbe), until the click's last step was done.
 struct ClickOutcome {
     double seconds = 0;
-    double longestUnresponsiveSeconds = 0;
+    double longestStepSeconds = 0;
+    double longestStepOnCoreSeconds = 0; // see StepProbe
     bool busyCursorShown = false;
 };
 
@@ -51,7 +53,8 @@ public:
     // Enter held on the folder in the directory tree, presses times queued at
     // once as key repeat queues them: how many directory listings it read.
     int holdEnter(const QString& folder, int presses);
-    void clear();
+    // Clear All Files List: the longest step the window's thread took for it.
+    double clear();
     qsizetype listCount() const;
 
 private:

@@ -6,6 +6,7 @@
 #include "help/directory_list_help.h"
 #include "list_boxes/list_box.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,8 @@ namespace {
 constexpr int stuckAfterMs = 30000;
 
 // Esc during a wait, and right after it a key typed into a line edit of the
-// main window: once that key shows, the program takes input again. Both
-// arrive as from the window system, as a user's keys do.
+// main window: once that key shows and the wait is over, the program is back
+// where it was. Both arrive as from the window system, as a user's keys do.
 class EscapeProbe {
 public:
     EscapeProbe(QWidget& escapeTarget, QLineEdit& probe)
@@ -34,11 +35,9 @@ public:
         , probe(probe)
     {
         probe.clear();
-        // Handled, not kept for later: no wait is under way any more.
-        shown = QObject::connect(&probe, &QLineEdit::textChanged, [this] {
-            if (pressed && !handled && !busy::active())
-                handled = secondsSince(sinceEscape);
-        });
+        // The key shows at once; the wait is over once the loop it ran has
+        // returned.
+        shown = QObject::connect(&probe, &QLineEdit::textChanged, [this] { noteWhenOver(); });
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer); // a coarse one may fire 5 % early
         timer.callOnTimeout([this] { press(); });
@@ -57,6 +56,16 @@ public:
     std::optional<double> inputHandled() const { return handled; }
 
 private:
+    void noteWhenOver()
+    {
+        if (!pressed || handled)
+            return;
+        if (busy::active())
+            QTimer::singleShot(0, &probe, [this] { noteWhenOver(); });
+        else
+            handled = secondsSince(sinceEscape);
+    }
+
     void press()
     {
         if (!busy::active())
@@ -174,12 +183,12 @@ WaitOutcome MountWaits::measure(QWidget& escapeTarget, const std::function<void(
     return outcome;
 }
 
-// Waits until the program has handled the input kept during earlier waits,
-// which a command given now would wait for.
+// Waits until the program has handled the commands given during earlier
+// waits, which a command given now would wait for.
 void MountWaits::settle() const
 {
     auto idle = std::make_shared<bool>(false);
-    busy::whenIdle([idle] { *idle = true; });
+    commands::give([idle] { *idle = true; });
     waitUntil([idle] { return *idle; }, QDeadlineTimer(stuckAfterMs));
 }
 

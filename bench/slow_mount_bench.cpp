@@ -18,7 +18,7 @@
 #include "bench/start_figures.h"
 #include "files/safe_writer.h"
 #include "tests/support/fuse_mount.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -207,7 +207,7 @@ int runBenchmark(int runs)
     QDir::setCurrent(QDir::tempPath());
     mount.unmount(); // every call still waiting on it fails now
     const QDeadlineTimer deadline(5000);
-    while (offThread::unfinished() > 0 && !deadline.hasExpired())
+    while (jobs::unfinished() > 0 && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     return 0;
 }

@@ -1,20 +1,26 @@
 // Measures what a user of the main window waits for, against the physical
 // floor measured in the same run: folders of 100,000, 500,000 and 1,000,000
-// files, once with short names and once with long ones, are created in a
-// temporary directory, transferred through the real window (offscreen, with
-// painting) with warm and (as root) cold caches, saved, and removed again.
+// files of each kind of name (see NameSet) are created in a temporary
+// directory, transferred through the real window (offscreen, with painting)
+// with warm and (as root) cold caches, saved, and removed again.
 //
-// Usage: transfer_bench [--on-display] [--quick] [runs]
+// Usage: transfer_bench [--on-display] [--warm-only] [--names=SET,...]
+//                       [--sizes=N,...] [--quick] [runs]
 //   runs          runs per figure (5 unless given); each figure shows the
 //                 median and the spread
 //   --on-display  on the X display in DISPLAY (xcb) instead of offscreen, warm
-//                 clicks and their repaint gaps only (not "--display", which
-//                 Qt takes for itself, with the argument after it as the display)
+//                 clicks and their window-thread steps only (not "--display",
+//                 which Qt takes for itself, with the argument after it)
+//   --warm-only   no cold clicks, also as root
+//   --names       only these sets: short, long, invalid-UTF-8, half-non-ASCII,
+//                 255-byte, case-only (all unless given)
+//   --sizes       only folders of these sizes (100000,500000,1000000 unless given)
 //   --quick       folders of 2,000 and 10,000 names instead of 100,000 to
 //                 1,000,000, warm only: shows that it runs (CI), not how fast
 #include "app/program_windows.h"
 #include "bench/bench_clicks.h"
 #include "bench/bench_tools.h"
+#include "bench/memory_figures.h"
 #include "controls/clock.h"
 #include "files/line_list.h"
 #include "files/name_codec.h"
@@ -28,17 +34,23 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
 constexpr int smallFolderFiles = 10;
-constexpr int bytesPerNameGoal = 40; // held beyond the names' own bytes
-const QList<int> folderSizes = {100000, 500000, 1000000};
-// --quick (CI): small folders, to show that the benchmark runs; its figures
-// then say nothing about speed.
-const QList<int> quickFolderSizes = {2000, 10000};
+
+// What to measure, from the command line.
+struct BenchOptions {
+    int runs = 5;
+    bool onDisplay = false;
+    bool warmOnly = false;
+    QList<NameSet> sets = allNameSets();
+    QList<int> sizes{100000, 500000, 1000000};
+};
 
 void waitUntilExposed(QWidget& window)
 {
@@ -91,59 +103,6 @@ FolderSet createFolders(const QString& root, NameSet names, const QList<int>& si
     return folders;
 }
 
-// Memory held by the two lists after one click on folder, per name, and how
-// the peak grows over repeated transfers and clears. Run in a process of its
-// own; prints: held per name, peak per name, peak after five / after one.
-int memory(const QStringList& arguments)
-{
-    const BenchFolder small{arguments.value(0), {smallFolderFiles, 0, 0}};
-    const int files = arguments.value(2).toInt();
-    const BenchFolder large{arguments.value(1), {files, 0, 0}};
-    const ShownCounts smallShown{smallFolderFiles, smallFolderFiles + 1};
-    const ShownCounts largeShown{files, files + 1};
-    BenchWindow window;
-    window.click(small.path, "", smallShown);
-    window.clear();
-    const qint64 before = residentBytes();
-    const qint64 peakBefore = peakResidentBytes();
-    window.click(large.path, "", largeShown);
-    const qint64 held = residentBytes() - before;
-    window.clear();
-    const qint64 peakAfterOne = peakResidentBytes();
-    for (int i = 1; i < 5; ++i) {
-        window.click(small.path, "", smallShown);
-        window.clear();
-        window.click(large.path, "", largeShown);
-        window.clear();
-    }
-    std::printf("%.1f %.1f %.3f\n", static_cast<double>(held) / files,
-                static_cast<double>(peakAfterOne - peakBefore) / files,
-                static_cast<double>(peakResidentBytes()) / static_cast<double>(peakAfterOne));
-    return 0;
-}
-
-void measureMemory(const QString& self, const FolderSet& folders)
-{
-    const BenchFolder& largest = folders.large.constLast();
-    QProcess process;
-    process.start(self, {"--memory", folders.small.path, largest.path,
-                         QString::number(largest.contents.files)});
-    process.waitForFinished(-1);
-    const QStringList figures = QString(process.readAllStandardOutput()).split(' ');
-    const double perName = figures.value(0).toDouble();
-    const double names = static_cast<double>(largest.contents.nameBytes) / largest.contents.files;
-    const QString label =
-        QString("%1 %2 names").arg(largest.contents.files).arg(nameSetLabel(folders.names));
-    reportFigure("memory held per name, " + label, QString::asprintf("%.1f bytes", perName),
-                 QString::asprintf("name %.1f bytes", names),
-                 QString::asprintf("<= %.1f bytes", names + bytesPerNameGoal),
-                 perName <= names + bytesPerNameGoal);
-    reportDetail(QString::asprintf("peak %s bytes per name", qPrintable(figures.value(1))));
-    const double growth = figures.value(2).toDouble();
-    reportFigure("peak after five transfers and clears / after one", QString::number(growth), "",
-                 "<= 1.100", growth <= 1.1);
-}
-
 void measureActivation(BenchWindow& window, const FolderSet& folders, int runs)
 {
     const BenchFolder& largest = folders.large.constLast();
@@ -191,8 +150,8 @@ void measureSave(BenchWindow& window, const FolderSet& folders, const QString& r
     reportFigure(QString("save, %1 lines of %2 names")
                      .arg(window.listCount())
                      .arg(nameSetLabel(folders.names)),
-                 secondsText(save), "dd conv=fsync " + secondsText(copy), "<= 3.00 x",
-                 save.median <= 3 * copy.median);
+                 secondsText(save), "dd conv=fsync " + secondsText(copy), "<= 1.50 x",
+                 save.median <= 1.5 * copy.median);
     reportDetail(QString::asprintf("%.2f x", save.median / copy.median));
     window.clear();
 }
@@ -217,35 +176,34 @@ void measureStartUp(const QString& self, const QString& floor, const FolderSet& 
     reportDetail(QString::asprintf("%.2f x", startUp / reference));
 }
 
-int runBenchmark(int runs, bool onDisplay, bool quick)
+int runBenchmark(const BenchOptions& options)
 {
-    const QList<int>& sizes = quick ? quickFolderSizes : folderSizes;
     QElapsedTimer total;
     total.start();
     const QString self = QApplication::applicationFilePath();
     const QString floor = QApplication::applicationDirPath() + "/floor_list";
     QTemporaryDir root;
     QList<FolderSet> sets;
-    for (const NameSet names : {NameSet::Short, NameSet::Long})
-        sets.append(createFolders(root.path(), names, sizes));
+    for (const NameSet names : options.sets)
+        sets.append(createFolders(root.path(), names, options.sizes));
     QThread::sleep(3); // a listing is kept only for a folder that has not changed for a while
-    // A quick run leaves the machine's caches alone: others are working on it.
-    const bool cold = !onDisplay && !quick && canDropCaches();
-    if (!onDisplay && !quick && !cold)
+    const bool cold = !options.onDisplay && !options.warmOnly && canDropCaches();
+    if (!options.onDisplay && !options.warmOnly && !cold)
         std::printf("\nnote: cold figures skipped: only root may drop the caches\n");
     reportHeading();
+    const int runs = options.runs;
     {
         BenchWindow window;
         for (const FolderSet& folders : sets)
             measureClicks(window, folders, cold, runs, floor);
-        if (!onDisplay) {
+        if (!options.onDisplay) {
             measureActivation(window, sets.constLast(), runs);
             measureKeyRepeat(window, sets.constLast());
             for (const FolderSet& folders : sets)
                 measureSave(window, folders, root.path(), runs);
         }
     }
-    if (!onDisplay) {
+    if (!options.onDisplay) {
         for (const FolderSet& folders : sets) {
             measureMemory(self, folders);
             measureStartUp(self, floor, folders, runs);
@@ -257,6 +215,43 @@ int runBenchmark(int runs, bool onDisplay, bool quick)
     return 0;
 }
 
+// The options given; nothing (and a message) where one is not understood.
+std::optional<BenchOptions> optionsGiven(QStringList arguments)
+{
+    BenchOptions options;
+    arguments.removeFirst();
+    for (const QString& argument : arguments) {
+        const QString value = argument.section('=', 1);
+        if (argument == "--on-display") {
+            options.onDisplay = true;
+        } else if (argument == "--warm-only") {
+            options.warmOnly = true;
+        } else if (argument == "--quick") {
+            // CI: small folders, to show that the benchmark runs; its figures
+            // then say nothing about speed, and the machine's caches are left alone.
+            options.warmOnly = true;
+            options.sizes = {2000, 10000};
+        } else if (argument.startsWith("--names=")) {
+            options.sets.clear();
+            for (const QString& label : value.split(',')) {
+                const std::optional<NameSet> set = nameSetLabelled(label);
+                if (!set) {
+                    std::fprintf(stderr, "no set of names is called %s\n", qPrintable(label));
+                    return std::nullopt;
+                }
+                options.sets.append(*set);
+            }
+        } else if (argument.startsWith("--sizes=")) {
+            options.sizes.clear();
+            for (const QString& size : value.split(','))
+                options.sizes.append(std::max(smallFolderFiles + 1, size.toInt()));
+        } else {
+            options.runs = std::max(1, argument.toInt());
+        }
+    }
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -264,23 +259,21 @@ int main(int argc, char* argv[])
     // Set up as the program is.
     ignoreFileSizeLimitSignal();
     returnLargeBlocksToTheSystem();
-    const bool onDisplay = argc > 1 && qstrcmp(argv[1], "--on-display") == 0;
+    const bool onDisplay = std::any_of(
+        argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "--on-display") == 0; });
     if (onDisplay && qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "--on-display needs an X display in DISPLAY\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", onDisplay ? "xcb" : "offscreen");
     QApplication application(argc, argv);
-    QStringList arguments = QApplication::arguments();
+    const QStringList arguments = QApplication::arguments();
     if (arguments.value(1) == "--startup")
         return startUp();
     if (arguments.value(1) == "--bare")
         return bareWindow();
     if (arguments.value(1) == "--memory")
-        return memory(arguments.mid(2));
-    if (onDisplay)
-        arguments.removeAt(1);
-    const bool quick = arguments.removeAll("--quick") > 0;
-    const int runs = arguments.size() > 1 ? std::max(1, arguments.value(1).toInt()) : 5;
-    return runBenchmark(runs, onDisplay, quick);
+        return memoryRun(arguments.mid(2));
+    const std::optional<BenchOptions> options = optionsGiven(arguments);
+    return options ? runBenchmark(*options) : 2;
 }

@@ -1,17 +1,20 @@
 #include "controls/save_dialog.h"
 
+#include "controls/dialog_folders.h"
+#include "controls/message_box.h"
 #include "files/directory_reader.h"
-#include "files/open_directory.h"
-#include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "files/name_codec.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QSettings>
+#include <QUrl>
+
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +46,45 @@ void keepDialogSettingsInMemory()
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
+// Sets HOME for as long as it lives, and puts the earlier one back.
+class HomeWhileOpen {
+public:
+    explicit HomeWhileOpen(const QString& folder)
+        : earlier(qgetenv("HOME"))
+        , wasSet(qEnvironmentVariableIsSet("HOME"))
+    {
+        qputenv("HOME", encodeBytes(folder));
+    }
+    ~HomeWhileOpen()
+    {
+        if (wasSet)
+            qputenv("HOME", earlier);
+        else
+            qunsetenv("HOME");
+    }
+    HomeWhileOpen(const HomeWhileOpen&) = delete;
+    HomeWhileOpen& operator=(const HomeWhileOpen&) = delete;
+
+private:
+    QByteArray earlier;
+    bool wasSet;
+};
+
+// The dialog, made in folder, which has just answered. As it is made, Qt's
+// dialog looks at the working directory on the window's thread (its model
+// sorts its rows before it is given a folder), and the working directory may
+// lie on a mount that stopped answering: so the program's working directory
+// moves to folder first. The program names every file by its whole path, and
+// the working directory it was started in is remembered where it was found.
+std::unique_ptr<QFileDialog> fileDialogIn(const QString& title, const QString& folder)
+{
+    if (::chdir(encodeBytes(folder).constData()) != 0)
+        qWarning("the working directory could not move to the save dialog's folder");
+    // Given its folder when made: made without one, it would ask the system
+    // for the working directory's path.
+    return std::make_unique<QFileDialog>(QApplication::activeWindow(), title, folder);
+}
+
 } // namespace
 
 QString dialogNameFilters(const QString& filter)
@@ -54,16 +96,46 @@ QString dialogNameFilters(const QString& filter)
     return filters.join(";;");
 }
 
-QtSaveDialog::QtSaveDialog(QString title)
+QtSaveDialog::QtSaveDialog(QString title, MessageBox& messages, QString home)
     : title(std::move(title))
+    , messages(messages)
+    , home(std::move(home))
 {
     keepDialogSettingsInMemory();
 }
 
 std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup)
 {
+    const std::optional<DialogFolders> folders = checkDialogFolders(
+        setup.initDir.isEmpty() ? defaultDirectories() : QStringList{setup.initDir}, home);
+    if (!folders)
+        return std::nullopt; // Esc while the folders were asked
+    if (workingFolder.isEmpty())
+        workingFolder = folders->workingDirectory;
+    if (!folders->notAnswered.isEmpty())
+        messages.show(foldersNotAnsweredMessage(*folders));
+    if (folders->opensIn.isEmpty())
+        return std::nullopt;
+    // Qt's dialog shows the home folder in its side panel from the moment it
+    // is made: while it is open, the home folder is one that answered.
+    const HomeWhileOpen dialogHome(folders->homeAnswered ? home : folders->opensIn);
     NameOnlyIconProvider icons; // outlives the dialog that uses it
-    QFileDialog dialog(QApplication::activeWindow(), title);
+    const std::unique_ptr<QFileDialog> dialog = fileDialogIn(title, folders->opensIn);
+    workingDirectoryMoved = true;
+    setUp(*dialog, icons, setup);
+    QList<QUrl> sidePanel;
+    for (const QString& folder : folders->sidePanel)
+        sidePanel.append(QUrl::fromLocalFile(folder));
+    dialog->setSidebarUrls(sidePanel);
+    dialog->selectFile(setup.fileName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
+
+void QtSaveDialog::setUp(QFileDialog& dialog, QFileIconProvider& icons,
+                         const SaveDialogSetup& setup)
+{
     // A desktop's own dialog would judge files its own way.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);
@@ -72,17 +144,11 @@ std::optional<QString> QtSaveDialog::showSave(const SaveDialogSetup& setup)
     // Only the description of each filter is shown, as the filter text gives it.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(dialogNameFilters(setup.filter));
-    QStringList candidates =
-        setup.initDir.isEmpty() ? defaultDirectories() : QStringList{setup.initDir};
-    const std::optional<QString> start =
-        firstAnsweringDirectory(candidates + QStringList{QDir::homePath(), "/"});
-    if (!start)
-        return std::nullopt; // Esc while the folders were asked
-    dialog.setDirectory(*start);
-    dialog.selectFile(setup.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+}
+
+QString QtSaveDialog::defaultHome()
+{
+    return QDir::homePath();
 }
 
 void QtSaveDialog::rememberSavedFile(const QString& path)
@@ -92,31 +158,14 @@ void QtSaveDialog::rememberSavedFile(const QString& path)
 
 QStringList QtSaveDialog::defaultDirectories() const
 {
-    // The working directory, or its nearest existing ancestor once it is gone.
-    if (lastSavedDirectory.isEmpty())
-        return {workingDirectory()};
-    return {lastSavedDirectory, workingDirectory()};
-}
-
-std::optional<QString> firstAnsweringDirectory(const QStringList& candidates)
-{
-    // Qt's dialog reads the folder it shows on the window's thread: it is only
-    // given one that was just listed off that thread, in time.
-    constexpr int answerWithinMs = 500;
-    for (const QString& candidate : candidates) {
-        auto listed = std::make_shared<std::atomic<bool>>(false);
-        const offThread::Job job = offThread::start([candidate, listed] {
-            DirectoryListing entries(OpenDirectory::at(candidate));
-            listed->store(entries.isOpen() && entries.next());
-        });
-        QElapsedTimer clock;
-        clock.start();
-        const busy::Ending ending =
-            busy::waitUntil([&] { return job.isDone() || clock.elapsed() >= answerWithinMs; });
-        if (ending != busy::Ending::Answered)
-            return std::nullopt;
-        if (job.isDone() && listed->load())
-            return candidate;
-    }
-    return candidates.constLast();
+    QStringList wanted;
+    if (!lastSavedDirectory.isEmpty())
+        wanted.append(lastSavedDirectory);
+    // The working directory (or its nearest existing ancestor once it is
+    // gone), found on a worker: "" until it has been found.
+    if (!workingFolder.isEmpty())
+        wanted.append(workingFolder);
+    else if (!workingDirectoryMoved)
+        wanted.append(QString());
+    return wanted;
 }

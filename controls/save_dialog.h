@@ -5,6 +5,10 @@
 
 #include <optional>
 
+class MessageBox;
+class QFileDialog;
+class QFileIconProvider;
+
 // What the save dialog is set up with before it is shown.
 struct SaveDialogSetup {
     QString fileName; // the name offered
@@ -25,26 +29,32 @@ public:
 // The filter in the dialog's own form: "description (pattern)" entries, ";;" between.
 QString dialogNameFilters(const QString& filter);
 
-// The first of the candidates whose listing answers within half a second;
-// the last one when none does, and nothing when the user left the wait (Esc).
-std::optional<QString> firstAnsweringDirectory(const QStringList& candidates);
-
 // Qt's own file dialog, set up so that no file in the directory it shows can
 // block it: it judges files by name and kind only, never by reading them.
 // Its default directory is the directory of the last file saved in this run,
 // and before any save the working directory. It opens only in a directory
-// that answers: one on a mount that does not answer within half a second
-// gives way to the home folder, then to the root. It keeps nothing after the
-// program ends.
+// that answers (checkDialogFolders): one on a mount that does not answer
+// within half a second gives way to the next, then to the home folder and the
+// root, and messages says which did not answer. Its side panel holds only
+// folders that answered, and while it is open it takes for the home folder
+// one that answered. It keeps nothing after the program ends.
 class QtSaveDialog : public SaveDialog {
 public:
-    explicit QtSaveDialog(QString title);
+    // home: the user's home folder, which the side panel shows where it answers.
+    QtSaveDialog(QString title, MessageBox& messages, QString home = defaultHome());
+    // HOME as the environment gives it; nothing is looked at.
+    static QString defaultHome();
     std::optional<QString> showSave(const SaveDialogSetup& setup) override;
     void rememberSavedFile(const QString& path) override;
 
 private:
     QStringList defaultDirectories() const;
+    static void setUp(QFileDialog& dialog, QFileIconProvider& icons, const SaveDialogSetup& setup);
 
     QString title;
+    MessageBox& messages;
+    QString home;
     QString lastSavedDirectory;
+    QString workingFolder;              // the working directory, once found
+    bool workingDirectoryMoved = false; // to the folder of a dialog
 };

@@ -3,13 +3,17 @@
 #include "directory_tree/directory_tree_accessible.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "list_boxes/focus_mark.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace {
 
@@ -32,6 +36,17 @@ QString startMessageFor(const StartDirectory& start)
 
 DirectoryTree::DirectoryTree(QWidget* parent)
     : QTreeView(parent)
+    , depth(
+          *this, directories, [this] { scheduleDelayedItemsLayout(); },
+          [this] { sideways.forgetChildWidths(); })
+    , sideways(*this, directories, depth)
+    , userExpansions(*this, directories, depth,
+                     [this](const QString& directory, busy::Ending ending) {
+                         emit waitLeft(directory, ending);
+                     })
+    , markClicks(*this)
+    , busyPointer(*this)
+    , pendingOpen(*this, [this](const QString& directory) { moveTo(directory); })
 {
     setModel(&directories);
     setHeaderHidden(true);
@@ -51,34 +66,29 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     connectViewSignals();
     connectModelSignals();
 
-    const StartDirectory start = findStartDirectory();
-    startMessage = startMessageFor(start);
-    directories.setStartPath(start.path);
-    startAt(start.path);
+    // Off the window's thread: the working directory may lie on a mount that
+    // does not answer.
+    directories.findStart([this](const StartDirectory& start) {
+        startMessage = startMessageFor(start);
+        startAt(start.path);
+    });
 }
 
 void DirectoryTree::setUpTimers()
 {
-    for (QTimer* timer : {&openTimer, &expandedTimer}) {
-        timer->setSingleShot(true);
-        timer->setInterval(0);
-    }
-    connect(&openTimer, &QTimer::timeout, this, [this] { openPending(); });
+    expandedTimer.setSingleShot(true);
+    expandedTimer.setInterval(0);
     connect(&expandedTimer, &QTimer::timeout, this, &DirectoryTree::checkNewlyExpanded);
     reachedTimer.setSingleShot(true);
     reachedTimer.setInterval(100);
     connect(&reachedTimer, &QTimer::timeout, this, &DirectoryTree::expandReachedNow);
-    busyPointerTimer.setSingleShot(true);
-    busyPointerTimer.setInterval(100);
-    connect(&busyPointerTimer, &QTimer::timeout, this,
-            [this] { viewport()->setCursor(Qt::BusyCursor); });
 }
 
 void DirectoryTree::connectViewSignals()
 {
     connect(this, &QTreeView::clicked, this, &DirectoryTree::clickRow);
     connect(this, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { moveTo(directories.pathOf(index)); });
+            [this](const QModelIndex& index) { openAsCommand(directories.pathOf(index)); });
     connect(this, &QTreeView::expanded, this, &DirectoryTree::refreshNewlyExpanded);
     connect(this, &QTreeView::expanded, this, &DirectoryTree::markWidthOutdated);
     connect(this, &QTreeView::collapsed, this, &DirectoryTree::markWidthOutdated);
@@ -91,17 +101,22 @@ void DirectoryTree::connectModelSignals()
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
             &DirectoryTree::markWidthOutdated);
     connect(&directories, &QAbstractItemModel::layoutChanged, this,
-            &DirectoryTree::expandWhenAsked);
+            [this] { userExpansions.expandWhenAsked(); });
     // A current row whose directory went away leaves its nearest ancestor
     // current, whenever the reading that found it gone answers.
     connect(&directories, &QAbstractItemModel::layoutChanged, this, [this] {
-        if (!currentIndex().isValid() && !lastCurrent.isEmpty())
-            setCurrentIndex(directories.nearestIndexForPath(lastCurrent));
+        if (!currentIndex().isValid() && !lastCurrentPath.isEmpty())
+            setCurrentIndex(directories.nearestIndexForPath(lastCurrentPath));
     });
-    connect(&directories, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::expandWhenAsked);
-    connect(&directories, &QAbstractItemModel::dataChanged, this, &DirectoryTree::expandWhenAsked);
+    connect(&directories, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent) {
+                userExpansions.expandWhenAsked();
+                userExpansions.expandReadRows(parent);
+            });
+    connect(&directories, &QAbstractItemModel::dataChanged, this,
+            [this] { userExpansions.expandWhenAsked(); });
     connect(&directories, &DirectoryTreeModel::readingForUserChanged, this,
-            &DirectoryTree::showReadingForUser);
+            [this](bool reading) { busyPointer.showReading(reading); });
 }
 
 QString DirectoryTree::currentDirectory() const
@@ -130,13 +145,19 @@ void DirectoryTree::startAt(const QString& directory)
     // answers, however slowly the folders on it or beside it do.
     currentPath = directory;
     directories.setFocusPath(directory);
-    directories.reveal(
-        directory, [this](const QModelIndex& reached) { expandReached(reached); },
-        [this, directory](const QModelIndex& found) {
-            // Where the user has moved on meanwhile, the current row stays.
-            if (currentPath == directory && !currentMovedByUser)
-                arriveAt(directory, found);
-        });
+    // Where the user has moved on meanwhile, the current row stays.
+    const auto arrive = [this, directory](const QModelIndex& found) {
+        if (currentPath == directory && !currentMovedByUser)
+            arriveAt(directory, found);
+    };
+    // The way is shown and the start directory made current as soon as each
+    // step is reached; the directories on it are listed after, so that a
+    // folder on the way or beside it that never answers holds neither up.
+    // Once they are listed, the start directory is placed again among them.
+    directories.reach(directory, [this, directory, arrive](const QModelIndex& found) {
+        directories.reveal(directory, {}, arrive); // the way is open already
+        arrive(found);
+    });
 }
 
 void DirectoryTree::moveTo(const QString& directory)
@@ -164,16 +185,24 @@ void DirectoryTree::moveTo(const QString& directory)
         move->left = true;
         stop->store(true);
         directories.setFocusPath(former);
-        if (ending == busy::Ending::Escape)
-            emit waitLeft(directory);
+        if (ending != busy::Ending::Closing)
+            emit waitLeft(directory, ending);
         return;
     }
     arriveAt(directory, move->found);
 }
 
+void DirectoryTree::openAsCommand(const QString& directory)
+{
+    commands::give([tree = QPointer(this), directory] {
+        if (tree)
+            tree->moveTo(directory);
+    });
+}
+
 void DirectoryTree::expandReached(const QModelIndex& index)
 {
-    reached.append(index);
+    reachedToExpand.append(index);
     if (!reachedTimer.isActive())
         reachedTimer.start();
 }
@@ -185,8 +214,8 @@ void DirectoryTree::expandReachedNow()
     // While a layout is pending, expanding only records the expansion: the way
     // is laid out once, not once per level.
     scheduleDelayedItemsLayout();
-    keepRootNearLastOf(reached);
-    for (const QPersistentModelIndex& index : std::exchange(reached, {})) {
+    depth.keepRootNearLastOf(reachedToExpand);
+    for (const QPersistentModelIndex& index : std::exchange(reachedToExpand, {})) {
         if (index.isValid())
             expand(index);
     }
@@ -207,7 +236,7 @@ void DirectoryTree::arriveAt(const QString& directory, const QModelIndex& found)
 void DirectoryTree::revealPath(const QModelIndex& index)
 {
     scheduleDelayedItemsLayout();
-    keepRootNear(index);
+    depth.keepRootNear(index);
     for (QModelIndex step = index; step.isValid(); step = step.parent())
         expand(step);
     setCurrentIndex(index);
@@ -224,6 +253,10 @@ void DirectoryTree::revealPath(const QModelIndex& index)
 
 void DirectoryTree::refreshInPlace()
 {
+    // Nothing is shown before the start directory is known.
+    if (currentPath.isEmpty() &&
+        busy::waitUntil([this] { return !currentPath.isEmpty(); }) != busy::Ending::Answered)
+        return;
     const QString wasCurrent = currentDirectory();
     auto focusChecked = std::make_shared<bool>(false);
     directories.refresh([this](const QModelIndex& index) { return isExpanded(index); },
@@ -246,37 +279,6 @@ void DirectoryTree::keepFocusThatWentAway(const QString& wasCurrent)
         setCurrentIndex(directories.nearestIndexForPath(wasCurrent));
 }
 
-void DirectoryTree::recheckFromUser(const QModelIndex& index, bool expandWhenMarked)
-{
-    // A directory may have gained subdirectories since it was last looked at.
-    directories.probe(index, true);
-    if (expandWhenMarked)
-        this->expandWhenMarked = index;
-}
-
-void DirectoryTree::expandWhenAsked()
-{
-    if (!expandWhenMarked.isValid())
-        return;
-    const QModelIndex asked = std::exchange(expandWhenMarked, {});
-    if (asked == currentIndex() && directories.hasChildren(asked) && !isExpanded(asked)) {
-        expand(asked);
-        scrollTo(asked);
-    } else if (directories.isReading()) {
-        expandWhenMarked = asked; // its answer has not come yet
-    }
-}
-
-void DirectoryTree::showReadingForUser(bool reading)
-{
-    if (reading) {
-        busyPointerTimer.start();
-        return;
-    }
-    busyPointerTimer.stop();
-    viewport()->unsetCursor();
-}
-
 void DirectoryTree::refreshNewlyExpanded(const QModelIndex& index)
 {
     if (revealing)
@@ -295,4 +297,192 @@ void DirectoryTree::checkNewlyExpanded()
             directories.refreshBelow(
                 expanded, [this](const QModelIndex& index) { return isExpanded(index); });
     }
+}
+
+void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int scrolledBefore = horizontalScrollBar()->value();
+    sideways.updateColumnWidthIfOutdated();
+    QTreeView::scrollTo(index, hint);
+    sideways.scrollTo(index, scrolledBefore);
+}
+
+void DirectoryTree::updateGeometries()
+{
+    sideways.updateColumnWidthIfOutdated();
+    QTreeView::updateGeometries();
+}
+
+void DirectoryTree::resizeEvent(QResizeEvent* event)
+{
+    // A scroll bar that comes or goes resizes the viewport: a current row that
+    // was in view stays in view.
+    const QRect current = visualRect(currentIndex());
+    const bool wasInView =
+        current.isValid() && current.top() >= 0 && current.bottom() < event->oldSize().height();
+    QTreeView::resizeEvent(event);
+    markWidthOutdated();
+    if (wasInView && current.bottom() >= viewport()->height())
+        scrollTo(currentIndex());
+}
+
+void DirectoryTree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (std::exchange(revealWhenShown, false)) {
+        horizontalScrollBar()->setValue(0); // scrolled before the view had its size
+        scrollTo(currentIndex(), PositionAtCenter);
+    }
+}
+
+void DirectoryTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        sideways.forgetMeasure();
+    }
+    QTreeView::changeEvent(event);
+}
+
+// The current row shows the focus as the lists' rows do, around its name.
+void DirectoryTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (hasFocus() && index == currentIndex())
+        drawFocusMark(*painter, visualRect(index), palette());
+}
+
+void DirectoryTree::paintEvent(QPaintEvent* event)
+{
+    probeVisibleRows();
+    QTreeView::paintEvent(event);
+}
+
+void DirectoryTree::probeVisibleRows()
+{
+    // Whether a directory not read yet has subdirectories is learned for the
+    // rows about to be painted only, so that their expand marks tell the truth.
+    const int bottom = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+        if (visualRect(row).top() >= bottom)
+            break;
+        if (!directories.isRead(row))
+            directories.probe(row);
+    }
+}
+
+// The keys and mouse: Space and a click report a directory, Enter and a
+// double-click open one, Left and Right expand and collapse at any depth, and
+// the expand mark's place belongs to the mark.
+
+void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid())
+        lastCurrentPath = directories.pathOf(current);
+    if (!revealing && previous.isValid())
+        currentMovedByUser = true;
+    if (!revealing && (currentChosen || currentMovedByUser))
+        depth.keepRootNear(current);
+    QTreeView::currentChanged(current, previous);
+}
+
+void DirectoryTree::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && event->key() == Qt::Key_Space) {
+        clickRow(current);
+        return;
+    }
+    if (current.isValid() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        pendingOpen.request(directories.pathOf(current));
+        return;
+    }
+    if (current.isValid() && event->key() == Qt::Key_Asterisk) {
+        // Expanding only records the expansion while a layout is pending: the
+        // rows are laid out once.
+        scheduleDelayedItemsLayout();
+        userExpansions.expandAllBelow(current);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void DirectoryTree::clickRow(const QModelIndex& index)
+{
+    setCurrentIndex(index); // a mouse press has made it current already
+    userExpansions.recheck(index, false);
+    emit directoryClicked(directories.pathOf(index));
+}
+
+void DirectoryTree::expandRow(const QModelIndex& index)
+{
+    if (isExpanded(index) || !directories.hasChildren(index))
+        return;
+    userExpansions.expand(index);
+    scrollTo(index);
+}
+
+void DirectoryTree::collapseRow(const QModelIndex& index)
+{
+    if (isExpanded(index))
+        collapse(index);
+}
+
+bool DirectoryTree::eventFilter(QObject* watched, QEvent* event)
+{
+    pendingOpen.checkInput(event);
+    return QTreeView::eventFilter(watched, event);
+}
+
+QModelIndex DirectoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || (action != MoveLeft && action != MoveRight))
+        return QTreeView::moveCursor(action, modifiers);
+    // The view would scroll sideways instead of expanding or collapsing once
+    // the tree is scrolled; here Left and Right act on the row as they do near
+    // the top, and the row stays in view.
+    const bool towardsChildren = (action == MoveRight) != isRightToLeft();
+    const bool stepsIntoChildren =
+        style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+    return userExpansions.stepSideways(current, towardsChildren, stepsIntoChildren);
+}
+
+void DirectoryTree::mousePressEvent(QMouseEvent* event)
+{
+    QModelIndex row;
+    if (!markClicks.takePress(event->position().toPoint(), &row)) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        userExpansions.toggle(row);
+    event->accept();
+}
+
+void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (markClicks.takeRelease()) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (markClicks.takeDoubleClick(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void DirectoryTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (markClicks.ownsClick()) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "directory_tree/busy_pointer.h"
+#include "directory_tree/depth_window.h"
 #include "directory_tree/directory_tree_model.h"
-#include "list_boxes/line_widths.h"
+#include "directory_tree/expand_mark_clicks.h"
+#include "directory_tree/pending_open.h"
+#include "directory_tree/sideways_scroller.h"
+#include "directory_tree/user_expansions.h"
+#include "window_runtime/busy_work.h"
 
-#include <QHash>
 #include <QTimer>
 #include <QTreeView>
-
-#include <optional>
 
 // The directory list: a tree of directories, expanded down to the directory it
 // is at. A click on a directory (or Space on the current one) is reported as
@@ -51,8 +54,9 @@ public:
 
 signals:
     void directoryClicked(const QString& directory);
-    // The user left a wait for a directory that did not answer (Esc).
-    void waitLeft(const QString& directory);
+    // The user left a wait for a directory that did not answer (Esc), or no
+    // thread could be made to read it (ending says which).
+    void waitLeft(const QString& directory, busy::Ending ending);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,67 +81,41 @@ private:
     void connectModelSignals();
     void startAt(const QString& directory);
     void moveTo(const QString& directory);
+    // Opening a directory (double-click, Enter) is a command: it runs after
+    // those given before it.
+    void openAsCommand(const QString& directory);
     void arriveAt(const QString& directory, const QModelIndex& found);
     void expandReached(const QModelIndex& index);
     void expandReachedNow();
     void refreshInPlace();
     void keepFocusThatWentAway(const QString& wasCurrent);
-    void recheckFromUser(const QModelIndex& index, bool expandWhenMarked);
-    void expandWhenAsked();
-    void showReadingForUser(bool reading);
-    void openLater(const QModelIndex& index);
-    void openPending();
     void revealPath(const QModelIndex& index);
-    bool isInExpandMarkPlace(const QPoint& point, QModelIndex* row = nullptr) const;
-    void toggleExpanded(const QModelIndex& index);
-    void expandForUser(const QModelIndex& index);
     void refreshNewlyExpanded(const QModelIndex& index);
     void checkNewlyExpanded();
 
-    // Depth: how much of a deep way is laid out at once.
-    int rootLevel() const;
-    int shownDepthOf(const QModelIndex& index) const;
-    QModelIndex ancestorAt(QModelIndex index, int level) const;
-    void keepRootNear(const QModelIndex& index);
-    // The same for the last of rows that is still there.
-    void keepRootNearLastOf(const QList<QPersistentModelIndex>& rows);
-    void moveRootTo(const QModelIndex& root);
-    void closeWayBelow(const QModelIndex& former, int level);
-    QModelIndex expandedChildOf(const QModelIndex& parent) const;
-    QString rowName(const QModelIndex& index) const;
-
-    // Sideways: the column's width and the current row in view.
-    void markWidthOutdated() { widthOutdated = true; }
-    void updateColumnWidth();
-    int widestRowBelow(const QModelIndex& parent);
-    int widestChildText(const QModelIndex& parent);
-    int rowTextWidth(const QModelIndex& index);
-    LineWidths& widths();
-    void scrollSidewaysTo(const QModelIndex& index, int scrolledBefore);
+    void markWidthOutdated() { sideways.markWidthOutdated(); }
     void probeVisibleRows();
 
     DirectoryTreeModel directories;
+    DepthWindow depth;         // how much of a deep way is laid out at once
+    SidewaysScroller sideways; // the column's width and the current row in view sideways
     QString currentPath;
     QString startMessage;
-    QTimer openTimer;
-    QString pendingOpen;
+    UserExpansions userExpansions; // the expansions the user asks for
+    ExpandMarkClicks markClicks;   // the clicks that belong to an expand mark
+    BusyPointer busyPointer;       // while a directory the user opened is read
+    PendingOpen pendingOpen; // the directory Enter opens once the presses before it are handled
     QTimer expandedTimer;
-    QTimer busyPointerTimer;
     // Directories on the way being revealed that answered, expanded together
     // a few times a second: each expansion lays out every row shown.
-    QList<QPersistentModelIndex> reached;
+    QList<QPersistentModelIndex> reachedToExpand;
     QTimer reachedTimer;
-    QPersistentModelIndex expandWhenMarked; // Right on a row without a mark
-    QString lastCurrent;                    // where the current row was
+    QString lastCurrentPath; // where the current row was
     // The current row is one the list or the user chose, not one the view
     // took on its own while the way to the start was still being read.
     bool currentChosen = false;
     bool currentMovedByUser = false;
     QList<QPersistentModelIndex> newlyExpanded;
     bool revealing = false;      // expansions come from setPath, not the user
-    bool mouseSwallowed = false; // a press on an expand mark owns the rest of the click
     bool revealWhenShown = true; // bring the current row into view once laid out
-    bool widthOutdated = true;
-    QHash<quint64, int> childTextWidths; // by the model's childrenVersion
-    std::optional<LineWidths> rowWidths; // for the font in use
 };

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "directory_tree/directory_nodes.h"
+#include "directory_tree/kept_ways.h"
+#include "directory_tree/read_scheduler.h"
+#include "directory_tree/walk_planner.h"
+#include "files/directory_reader.h"
 #include "files/directory_walk.h"
 
 #include <QAbstractItemModel>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+struct DirectoryNode;
 
 // The directory tree from the file system root. Nothing here touches the file
 // system on the window's thread: directories are read on threads of their own
@@ -75,6 +81,16 @@ public:
     // reading.
     using Found = std::function<void(const QModelIndex& found)>;
     std::shared_ptr<std::atomic<bool>> reveal(const QString& path, Found onReached, Found onDone);
+    // Shows the way to path without reading any directory on it: each step is
+    // only reached, one from the other, so that a sibling or a folder on the
+    // way that never answers holds nothing up. A step its parent has not
+    // listed yet shows alone until the parent is read. onDone gets the
+    // directory at path, or the deepest one reached.
+    void reach(const QString& path, Found onDone);
+    // Finds the directory the program was started in, off the window's thread
+    // (the working directory may lie on a mount that does not answer), makes
+    // it the start path and tells onFound. Counted as a read under way.
+    void findStart(std::function<void(const StartDirectory& start)> onFound);
     // Whether what was read says that the directory at path went away: its
     // nearest ancestor read lists no such step. False while it is unknown.
     bool isKnownGone(const QString& path) const;
@@ -93,9 +109,9 @@ public:
     void probe(const QModelIndex& index, bool again = false);
 
     // Whether directories asked for are still being read.
-    bool isReading() const { return readsUnderWay > 0; }
+    bool isReading() const { return reads.isReading(); }
     // Whether a directory that the user opened is still being read.
-    bool isReadingForUser() const { return userReadsUnderWay > 0; }
+    bool isReadingForUser() const { return reads.isReadingForUser(); }
     // How many directories were read in full.
     int listingsRead() const { return listingCount; }
     // The same for the directory at top and those below it.
@@ -106,55 +122,29 @@ signals:
     void readingForUserChanged(bool reading);
 
 private:
-    struct Node;
+    using Node = DirectoryNode;
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(Node* node) const;
-    Node* fileSystemRoot() const;
-    QString pathOf(const Node* node) const;
-    std::unique_ptr<Node> makeChild(Node* parent, const QString& name);
-    void forget(const Node* node);
 
     // Reading, off the window's thread.
-    struct Walk;
-    std::shared_ptr<std::atomic<bool>> startWalk(const std::shared_ptr<Walk>& walk);
+    using Walk = TreeWalk;
     void applyResult(Walk& walk, const WalkResult& result);
     void applyRevealed(Walk& walk, const WalkResult& result);
+    void applyReached(Walk& walk, const WalkResult& result);
+    Node* addWayStep(Node* parent, const QString& name);
     void applyProbe(Node* node, const WalkResult& result);
     // Tells the view that a row's expand mark changed: a tree view keeps its
     // own copy of which rows have children, which only a layout change renews.
     void expandMarkChanged(const QModelIndex& index);
-    void finishWalk(Walk& walk);
-    void countUnderWay(const Walk& walk, std::size_t step, int change);
-    // Whether a node lies on the way to the start and to the focus, followed
-    // level by level.
-    struct OnWays {
-        bool start = false;
-        bool focus = false;
-        // For the step called name at depth, below a step with parent's ways.
-        static OnWays below(const OnWays& parent, const DirectoryTreeModel& model, int depth,
-                            const QString& name);
-    };
-    WalkStep stepFor(Node* node, WalkStep::Task task, const OnWays* ways) const;
-    void addStep(Walk& walk, Node* node, WalkStep::Task task, std::vector<Node*>& way,
-                 const OnWays* ways = nullptr) const;
-    void addShownBelow(Walk& walk, Node* top, const ShownTest& shown, std::vector<Node*>& way);
-    bool waitsBelow(const Node* node) const;
-    void readForUser(Node* node);
-    void flushProbes();
+    void walkEnded(Walk& walk);
+    WalkPlanner::ShownTest shownNodes(const ShownTest& shown) const;
 
-    // Keeping what was read, and the ways that are always shown.
+    // Keeping what was read, with the ways that are always shown.
     void applyListing(Node* node, const WalkResult& result);
     void noteRead(Node* node, const WalkResult& result);
-    QStringList stepsToKeep(const Node* node) const;
-    QStringList stepsToKeep(int depth, const OnWays& ways) const;
-    static bool liesOnWay(const Node* node, const QStringList& way);
     void dropStepsNoLongerKept(const QString& formerFocus);
     void reconcile(Node* node, const QStringList& names, const QStringList& unlisted);
-    // The children before a change, by name: those that replaceChildren did
-    // not keep, which live on until the view no longer refers to them.
-    using ChildrenByName = std::unordered_map<QString, std::unique_ptr<Node>>;
-    ChildrenByName replaceChildren(Node* node, const QStringList& names,
-                                   const QStringList& unlisted);
+    using ChildrenByName = DirectoryNodes::ChildrenByName;
     // Moves the view's persistent indexes below a changed directory to where
     // their rows are now, or to none where the rows are gone; owners holds,
     // for each index, the directory's child that its row lies in.
@@ -162,20 +152,11 @@ private:
                     const ChildrenByName& gone);
     void insertChildren(Node* node, const QStringList& names, const QStringList& unlisted);
 
-    std::unique_ptr<Node> invisibleRoot;
-    std::unordered_map<quint64, Node*> nodesById;
-    quint64 nextNodeId = 1;
-    QStringList startSteps; // the way to the start directory, one name a level
-    QStringList focusSteps;
+    DirectoryNodes nodes;
+    KeptWays keptWays;
     QPersistentModelIndex wholePathsBelow;
-    QString startPath;
-    QString focusPath;
     QString columnCaption;
     int generation = 0; // counts refreshes
-    quint64 nextVersion = 1;
     int listingCount = 0;
-    int readsUnderWay = 0;
-    int userReadsUnderWay = 0;
-    std::vector<quint64> probesDue;
-    QTimer probeTimer;
+    ReadScheduler reads;
 };

@@ -4,6 +4,7 @@
 #include "files/file_names.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
+#include "files/thread_check.h"
 
 #include <QtGlobal>
 
@@ -57,6 +58,7 @@ QString nearestExistingAncestor(const QString& path)
 
 StartDirectory findStartDirectory()
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     StartDirectory start;

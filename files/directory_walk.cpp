@@ -1,6 +1,7 @@
 #include "files/directory_walk.h"
 
 #include "files/open_directory.h"
+#include "files/thread_check.h"
 
 #include <deque>
 
@@ -65,7 +66,7 @@ bool isCurrent(const WalkStep& step, const FileStamp& stamp)
 void list(const WalkStep& step, const OpenDirectory& directory, WalkResult& result)
 {
     result.listing = readSubdirectories(directory);
-    for (const QString& name : step.stepsToKeep) {
+    for (const QString& name : step.keptChildNames) {
         if (entryMayExist(directory, name))
             result.keptSteps.append(name);
     }
@@ -76,6 +77,7 @@ void list(const WalkStep& step, const OpenDirectory& directory, WalkResult& resu
 void walkDirectories(const std::vector<WalkStep>& steps,
                      const std::function<void(WalkResult)>& found, const std::atomic<bool>& stopped)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     WayDown way;
     for (qsizetype index = 0; index < static_cast<qsizetype>(steps.size()); ++index) {
         if (stopped.load(std::memory_order_relaxed))
@@ -92,7 +94,7 @@ void walkDirectories(const std::vector<WalkStep>& steps,
         result.unchanged = isCurrent(step, result.stamp);
         if (!result.unchanged && step.task == WalkStep::Task::List)
             list(step, directory, result);
-        else if (!result.unchanged)
+        else if (!result.unchanged && step.task == WalkStep::Task::Probe)
             result.presence = probeSubdirectories(directory);
         found(std::move(result));
     }

@@ -20,6 +20,8 @@ struct WalkStep {
         PassThrough, // only on the way to the steps below it
         List,        // its subdirectories
         Probe,       // whether it may have subdirectories
+        Reach,       // only whether it can be reached, and its stamp: its
+                     // siblings and what it holds are never looked at
     };
     int depth = 0; // "/" is 0
     QString name;  // "/" for the root
@@ -29,7 +31,7 @@ struct WalkStep {
     std::optional<FileStamp> known;
     // Names below it that are to be shown even where its listing lacks them,
     // when they may exist.
-    QStringList stepsToKeep;
+    QStringList keptChildNames;
 };
 
 struct WalkResult {

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,78 @@ quint64 chunkOf(QByteArrayView key, qsizetype offset)
     return qFromBigEndian<quint64>(bytes);
 }
 
-struct SortEntry;
+// A to Z lowered in one byte.
+unsigned char loweredByte(unsigned char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+}
+
+// A name of ASCII and bytes beyond it whose key follows from its bytes alone:
+// each ASCII byte A to Z lowered, each other byte '?' before the byte at
+// switchAt and U+FFFD from there on. So folding holds an undecodable byte
+// between ASCII letters (see appendCaseFoldedUtf8), and names with a byte
+// that is not UTF-8 are most often of this kind. Their keys are made from
+// their bytes when read instead of being kept: kept, they would take as much
+// again as the names at the sort's peak.
+struct KeyFromBytes {
+    // Longer names are rare: their keys are kept.
+    static constexpr qsizetype mostBytes = 1023;
+
+    qsizetype switchAt = 0;
+    qsizetype keyBytes = 0;
+
+    // The name's kind, if key is what it gives.
+    static std::optional<KeyFromBytes> of(QByteArrayView name, QByteArrayView key)
+    {
+        static constexpr char replacement[] = "\xef\xbf\xbd";
+        if (name.size() > mostBytes)
+            return std::nullopt;
+        KeyFromBytes made{name.size(), 0};
+        for (qsizetype at = 0; at < name.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(name[at]);
+            const QByteArrayView rest = key.sliced(std::min(made.keyBytes, key.size()));
+            if (byte < 0x80 || (at < made.switchAt && rest.startsWith('?'))) {
+                if (rest.isEmpty() ||
+                    static_cast<unsigned char>(rest[0]) != (byte < 0x80 ? loweredByte(byte) : '?'))
+                    return std::nullopt;
+                ++made.keyBytes;
+            } else if (rest.startsWith(replacement)) {
+                made.switchAt = std::min(made.switchAt, at);
+                made.keyBytes += 3;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return made.keyBytes == key.size() ? std::optional(made) : std::nullopt;
+    }
+
+    // Up to eight key bytes from offset, as chunkOf gives them.
+    quint64 chunk(QByteArrayView name, qsizetype offset) const
+    {
+        static constexpr unsigned char replacement[] = {0xef, 0xbf, 0xbd};
+        unsigned char bytes[chunkBytes] = {};
+        qsizetype count = 0;
+        // Before switchAt, key bytes stand where the name's do.
+        qsizetype at = std::min(offset, switchAt);
+        for (qsizetype keyAt = at; at < name.size() && count < chunkBytes; ++at) {
+            const auto byte = static_cast<unsigned char>(name[at]);
+            if (byte < 0x80 || at < switchAt) {
+                if (keyAt++ >= offset)
+                    bytes[count++] = byte < 0x80 ? loweredByte(byte) : '?';
+                continue;
+            }
+            for (const unsigned char part : replacement) {
+                if (keyAt++ >= offset && count < chunkBytes)
+                    bytes[count++] = part;
+            }
+        }
+        return qFromBigEndian<quint64>(bytes);
+    }
+
+    // Kept beside each name in one number (see SortKeys::keyAt).
+    qint32 packed() const { return static_cast<qint32>(switchAt | (keyBytes << 10)); }
+    static KeyFromBytes unpacked(qint32 packed) { return {packed & mostBytes, packed >> 10}; }
+};
 
 // The names, and the keys they are ordered by.
 class SortKeys {
@@ -57,36 +129,39 @@ public:
             if (isAscii(list.at(i)))
                 continue;
             key.resize(0);
-            if (!appendCaseFoldedUtf8(list.at(i), key))
-                key = decodeBytes(list.at(i)).toCaseFolded().toUtf8();
-            addFolded(i, key);
+            appendCaseFoldedUtf8(list.at(i), key);
+            if (const std::optional<KeyFromBytes> fromBytes = KeyFromBytes::of(list.at(i), key))
+                setKeyAt(i, fromBytesBase - fromBytes->packed());
+            else
+                addFolded(i, key);
         }
     }
 
-    // The same names and keys in the order of entries; each entry's index
-    // becomes its place.
-    SortKeys inOrderOf(std::vector<SortEntry>& entries) const;
-
     const LineList& names() const { return list; }
 
-    bool isFolded(quint32 index) const { return !foldedAt.empty() && foldedAt[index] >= 0; }
-
-    QByteArrayView key(quint32 index) const
+    qsizetype keySize(quint32 index) const
     {
-        return isFolded(index) ? folded.at(foldedAt[index]) : list.at(index);
+        const qint32 at = keyOf(index);
+        if (at >= 0)
+            return folded.at(at).size();
+        return at == asciiKey ? list.at(index).size() : fromBytes(at).keyBytes;
     }
 
     quint64 chunk(quint32 index, qsizetype offset) const
     {
-        const quint64 bytes = chunkOf(key(index), offset);
-        return isFolded(index) ? bytes : loweredAscii(bytes);
+        const qint32 at = keyOf(index);
+        if (at >= 0)
+            return chunkOf(folded.at(at), offset);
+        if (at == asciiKey)
+            return loweredAscii(chunkOf(list.at(index), offset));
+        return fromBytes(at).chunk(list.at(index), offset);
     }
 
     // How many key bytes from offset the keys of a and b have in common, up to
     // most.
     qsizetype commonLength(quint32 a, quint32 b, qsizetype offset, qsizetype most) const
     {
-        most = std::min({most, key(a).size() - offset, key(b).size() - offset});
+        most = std::min({most, keySize(a) - offset, keySize(b) - offset});
         for (qsizetype n = 0; n < most; n += chunkBytes) {
             const quint64 differ = chunk(a, offset + n) ^ chunk(b, offset + n);
             if (differ != 0)
@@ -98,25 +173,38 @@ public:
     // Names whose keys are equal: by their characters' codes, as text compares.
     bool exactlyBefore(quint32 a, quint32 b) const
     {
-        if (!isFolded(a) && !isFolded(b))
+        if (keyOf(a) == asciiKey && keyOf(b) == asciiKey)
             return list.at(a).compare(list.at(b)) < 0;
         return decodeBytes(list.at(a)) < decodeBytes(list.at(b));
     }
 
 private:
-    SortKeys() = default;
+    // Where each name's key is: at or after 0 in folded; asciiKey for an
+    // ASCII name, its own key; at or below fromBytesBase for a name whose key
+    // is made from its bytes (fromBytesBase minus KeyFromBytes::packed()).
+    static constexpr qint32 asciiKey = -1;
+    static constexpr qint32 fromBytesBase = -2;
+
+    qint32 keyOf(quint32 index) const { return keyAt.empty() ? asciiKey : keyAt[index]; }
+
+    static KeyFromBytes fromBytes(qint32 at) { return KeyFromBytes::unpacked(fromBytesBase - at); }
+
+    void setKeyAt(qsizetype index, qint32 at)
+    {
+        if (keyAt.empty())
+            keyAt.assign(static_cast<size_t>(list.size()), asciiKey);
+        keyAt[static_cast<size_t>(index)] = at;
+    }
 
     void addFolded(qsizetype index, QByteArrayView key)
     {
-        if (foldedAt.empty())
-            foldedAt.assign(static_cast<size_t>(list.size()), -1);
-        foldedAt[static_cast<size_t>(index)] = static_cast<qint32>(folded.size());
+        setKeyAt(index, static_cast<qint32>(folded.size()));
         folded.append(key);
     }
 
     LineList list;
-    LineList folded;              // the keys of names beyond ASCII
-    std::vector<qint32> foldedAt; // each name's key in folded, or -1; empty for ASCII only
+    LineList folded;           // the keys kept, of names beyond ASCII
+    std::vector<qint32> keyAt; // each name's key (see asciiKey); empty for ASCII only
 };
 
 struct SortEntry {
@@ -133,22 +221,6 @@ struct SortEntry {
         return chunk == other.chunk && left == other.left;
     }
 };
-
-SortKeys SortKeys::inOrderOf(std::vector<SortEntry>& entries) const
-{
-    SortKeys ordered;
-    ordered.list.reserve(list.size(), list.byteSize());
-    if (!foldedAt.empty())
-        ordered.foldedAt.assign(entries.size(), -1);
-    for (size_t place = 0; place < entries.size(); ++place) {
-        const quint32 index = entries[place].index;
-        ordered.list.append(list.at(index));
-        if (isFolded(index))
-            ordered.addFolded(static_cast<qsizetype>(place), key(index));
-        entries[place].index = static_cast<quint32>(place);
-    }
-    return ordered;
-}
 
 struct Range {
     size_t first = 0;
@@ -169,7 +241,7 @@ void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKe
     // time, each of which would read every name again.
     qsizetype shared = std::numeric_limits<qsizetype>::max();
     for (auto entry = first; entry != last; ++entry) {
-        const qsizetype left = keys.key(entry->index).size() - range.offset;
+        const qsizetype left = keys.keySize(entry->index) - range.offset;
         entry->chunk = keys.chunk(entry->index, range.offset);
         entry->left = static_cast<quint32>(std::clamp<qsizetype>(left, 0, goesOn));
         if (shared >= chunkBytes)
@@ -240,26 +312,34 @@ void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& key
     other.get();
 }
 
-} // namespace
-
-void sortForDisplay(LineList& names)
+// Each name's index, in display order.
+std::vector<quint32> displayOrder(const LineList& names)
 {
     std::vector<SortEntry> entries(static_cast<size_t>(names.size()));
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i].index = static_cast<quint32>(i);
+    const SortKeys keys(names);
     std::vector<Range> pending;
-    // The first pass reads the names in the order they are in. Then they are
-    // put in the order it found, so that the names of each run still to be
-    // sorted lie side by side: the later passes, which read the names again,
-    // read a little memory each rather than all of it.
-    SortKeys keys(std::exchange(names, {}));
     sortRange(entries, {0, entries.size(), 0}, keys, pending);
-    keys = keys.inOrderOf(entries);
     if (entries.size() >= namesWorthTwoThreads)
         sortRangesOnTwoThreads(entries, keys, std::move(pending));
     else
         sortRanges(entries, keys, std::move(pending));
-    names.reserve(keys.names().size(), keys.names().byteSize());
-    for (const SortEntry& entry : entries)
-        names.append(keys.names().at(entry.index));
+    std::vector<quint32> order(entries.size());
+    std::ranges::transform(entries, order.begin(), &SortEntry::index);
+    return order;
+}
+
+} // namespace
+
+void sortForDisplay(LineList& names)
+{
+    // Only the names and their order are held while the sorted copy is made:
+    // the keys and the sort's entries (four times the order's size) are gone
+    // by then, so the peak is the names twice and four bytes a name.
+    const LineList listed = std::exchange(names, {});
+    const std::vector<quint32> order = displayOrder(listed);
+    names.reserve(listed.size(), listed.byteSize());
+    for (const quint32 index : order)
+        names.append(listed.at(index));
 }

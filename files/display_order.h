@@ -7,9 +7,9 @@
 //
 // Each name's key is made once: an ASCII name is its own key, read eight bytes
 // at a time with A to Z lowered; any other name's key is the UTF-8 of its case
-// folding. Names are sorted by eight key bytes at a time, held as numbers
-// beside them, and only names that still tie read their next eight: the cost
-// grows with the bytes that tell names apart, never with comparisons of long
-// shared beginnings. A large list is sorted on two threads once the first
-// eight bytes have split it.
+// folding, kept, or made from the name's bytes when read where it follows from
+// them alone (ASCII with bytes that are not UTF-8 between). Names are sorted by eight key bytes at
+// a time, held as numbers beside them, and only names that still tie read their next eight: the
+// cost grows with the bytes that tell names apart, never with comparisons of long shared
+// beginnings. A large list is sorted on two threads once the first eight bytes have split it.
 void sortForDisplay(LineList& names);

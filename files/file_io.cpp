@@ -1,5 +1,7 @@
 #include "files/file_io.h"
 
+#include "files/thread_check.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,6 +17,7 @@ void FileDescriptor::reset(int next)
 
 OpenedFile openRegularFile(const QByteArray& path, int flags)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     OpenedFile opened;
     opened.descriptor.reset(::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};

@@ -1,6 +1,7 @@
 #include "files/file_names.h"
 
 #include "files/open_directory.h"
+#include "files/thread_check.h"
 #include "files/work_alongside.h"
 
 #include <cstring>
@@ -15,6 +16,7 @@ constexpr qsizetype progressStep = 4096;
 FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizetype>* progress,
                                     const BesideSort& besideSort)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     const OpenDirectory opened = OpenDirectory::at(directory);
     FileNames files;
     files.stamp = opened.stamp();

@@ -1,6 +1,7 @@
 #include "files/file_stamp.h"
 
 #include "files/name_codec.h"
+#include "files/thread_check.h"
 
 #include <algorithm>
 #include <ctime>
@@ -13,6 +14,7 @@ long long timeInNanoseconds(const timespec& time)
 
 FileStamp fileStamp(const QString& path)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     struct stat info {};
     if (::stat(encodeBytes(path).constData(), &info) != 0)
         return {};

@@ -37,8 +37,12 @@ InPlaceWrite::~InPlaceWrite()
         removeCopy();
 }
 
-// Without a sync: the copy guards against the program being ended, not
-// against the system going down, and it is removed a moment later.
+// The copy is complete and synced, with its name in the folder, before the
+// first byte of the file is overwritten: whatever ends the write part-way
+// (the program, a signal, the system going down), the earlier content is there.
+// A copy the system fails to sync is kept all the same: it still holds the
+// earlier content should the program be ended, and the file's own sync at the
+// end of the write meets the same fault and reports it.
 void InPlaceWrite::keepCopyBeside(int besideIn, const QByteArray& targetName)
 {
     if (!readable || written > 0)
@@ -52,8 +56,12 @@ void InPlaceWrite::keepCopyBeside(int besideIn, const QByteArray& targetName)
     // A clone shares the blocks where the file system can (Btrfs, XFS).
     const bool copied = ::ioctl(to, FICLONE, from) == 0 ||
                         (hasRoomFor(to, earlierSize) && copyRange(from, to, 0, earlierSize));
-    if (!copied)
+    if (!copied) {
         removeCopy();
+        return;
+    }
+    ::fsync(to);
+    syncFolder(folder);
 }
 
 void InPlaceWrite::removeCopy()

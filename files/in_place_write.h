@@ -12,8 +12,10 @@
 // written from the start; only at the end is it cut to the new length.
 // - Before the first write, a copy of the earlier content is kept beside the
 //   file where the folder allows (see files/beside_files.h), in case the
-//   program is ended part-way. It is removed once the write is complete, or
-//   once a failed write has been put back. The writer asks for none where it
+//   write is ended part-way: complete, and synced with its folder, before the
+//   first byte of the file is overwritten. The program's own ending never
+//   cuts such a write (files/saves_under_way.h); a signal or a crash may. It is removed once the
+//   write is complete, or once a failed write has been put back. The writer asks for none where it
 //   could not be removed (an append-only folder).
 // - The earlier bytes the new content overwrites are read just before they are
 //   overwritten, a chunk at a time, and kept, so that a failed write can be put

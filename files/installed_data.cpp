@@ -2,6 +2,7 @@
 
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "files/thread_check.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -91,6 +92,7 @@ QStringList installedDataFolders(const QString& dataHome, const QString& dataDir
 
 FileOutcome makeFoldersFor(const QString& path)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     QByteArray failed;
     if (const int error = makeFolder(encodeBytes(parentPath(path)), failed))
         return creationFailure(path, decodeBytes(failed), error);

@@ -1,6 +1,8 @@
 #include "files/name_codec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -79,31 +81,102 @@ bool isEscapedByte(char16_t unit)
 
 } // namespace
 
-bool appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded)
+namespace {
+
+// Code points below this fold by table: Latin, Greek, Cyrillic and the
+// combining marks, the letters most names beyond ASCII hold.
+constexpr char32_t foldedByTable = 0x530;
+
+// Whether a string's folding changes it from this code point on. A string
+// folds unchanged up to its first such code point; from there on, each lone
+// surrogate in it (an undecodable byte) becomes U+FFFD, while one before it
+// stays, and its UTF-8 then holds it as '?'. Asked of the strings themselves.
+bool startsFolding(char32_t codePoint)
 {
+    const QString probe = QString::fromUcs4(&codePoint, 1) + QChar(escapeBase + 0x80);
+    return probe.toCaseFolded().back() == QChar(replacementCharacter);
+}
+
+// The folding of each code point below foldedByTable, and whether it starts
+// a string's folding, as the strings give them, taken once.
+struct FoldingTable {
+    FoldingTable()
+    {
+        for (char32_t c = 0; c < foldedByTable; ++c) {
+            folded[c] = static_cast<char16_t>(QChar::toCaseFolded(c));
+            starts[c] = startsFolding(c);
+        }
+    }
+
+    char16_t folded[foldedByTable] = {};
+    bool starts[foldedByTable] = {};
+};
+
+const FoldingTable& foldingTable()
+{
+    static const FoldingTable table;
+    return table;
+}
+
+} // namespace
+
+namespace {
+
+// Whether a code point beyond the table from at (up to end) starts folding;
+// asked only where an undecodable byte follows, since it takes a string.
+bool startsFoldingBetween(QByteArrayView bytes, qsizetype at, qsizetype end)
+{
+    while (at < end) {
+        char32_t codePoint = 0;
+        const qsizetype length = validSequenceLength(bytes, at, codePoint);
+        if (length > 1 && codePoint >= foldedByTable && startsFolding(codePoint))
+            return true;
+        at += std::max<qsizetype>(length, 1);
+    }
+    return false;
+}
+
+} // namespace
+
+void appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded)
+{
+    const FoldingTable& table = foldingTable();
     const qsizetype start = folded.size();
     // Folding gives one code point for one, whatever stands beside it. ASCII
-    // stays ASCII, and any other code point takes at least two bytes, while
-    // none takes more than four: nothing grows past twice its bytes.
-    folded.resize(start + 2 * bytes.size());
+    // stays ASCII, any other code point takes at least two bytes and none more
+    // than four, and an undecodable byte takes at most three: nothing grows
+    // past three times its bytes.
+    folded.resize(start + 3 * bytes.size());
     char* out = folded.data() + start;
+    bool folding = false;     // see startsFolding
+    qsizetype unchecked = -1; // the first code point beyond the table not asked yet
     for (qsizetype at = 0; at < bytes.size();) {
-        if (const char byte = bytes[at]; static_cast<unsigned char>(byte) < 0x80) {
-            *out++ = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
+        char32_t codePoint = static_cast<unsigned char>(bytes[at]);
+        const qsizetype length = validSequenceLength(bytes, at, codePoint);
+        if (length == 0) {
+            if (!folding && unchecked >= 0)
+                folding = startsFoldingBetween(bytes, std::exchange(unchecked, -1), at);
+            out = putUtf8(out, folding ? replacementCharacter : U'?');
             ++at;
             continue;
         }
-        char32_t codePoint = 0;
-        const qsizetype length = validSequenceLength(bytes, at, codePoint);
-        if (length == 0) {
-            folded.truncate(start);
-            return false;
-        }
-        out = putUtf8(out, QChar::toCaseFolded(codePoint));
+        if (codePoint < foldedByTable)
+            folding = folding || table.starts[codePoint];
+        else if (!folding && unchecked < 0)
+            unchecked = at;
+        out = putUtf8(out, codePoint < foldedByTable ? table.folded[codePoint]
+                                                     : QChar::toCaseFolded(codePoint));
         at += length;
     }
     folded.truncate(out - folded.constData());
-    return true;
+}
+
+char32_t shownCharacterAt(QByteArrayView bytes, qsizetype& at)
+{
+    char32_t codePoint = 0;
+    const qsizetype length = validSequenceLength(bytes, at, codePoint);
+    at += std::max<qsizetype>(length, 1);
+    return length == 0 ? replacementCharacter : codePoint;
 }
 
 bool isAscii(QByteArrayView bytes)

@@ -12,10 +12,15 @@ QString decodeBytes(QByteArrayView bytes);
 QByteArray encodeBytes(QStringView text);
 
 // Appends to folded the UTF-8 of the Unicode case folding of bytes, as
-// decodeBytes(bytes).toCaseFolded().toUtf8() gives it, without making strings
-// (it runs once for each name a sort meets). Bytes that are not all valid
-// UTF-8 append nothing and give false.
-bool appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded);
+// decodeBytes(bytes).toCaseFolded().toUtf8() gives it, undecodable bytes
+// included, without making strings (it runs once for each name a sort
+// meets). Latin, Greek and Cyrillic letters fold by a table.
+void appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded);
+
+// The character that displayText shows for the bytes from at: the code point
+// of a valid UTF-8 sequence, or U+FFFD for a byte that is not part of one;
+// at moves past the bytes it took. Reads names without making strings.
+char32_t shownCharacterAt(QByteArrayView bytes, qsizetype& at);
 
 // Whether every byte is below 0x80.
 bool isAscii(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "files/open_directory.h"
 
 #include "files/name_codec.h"
+#include "files/thread_check.h"
 
 #include <QByteArrayList>
 
@@ -76,6 +77,7 @@ bool isDotName(const dirent& entry)
 
 DirectoryListing::DirectoryListing(const OpenDirectory& directory)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     if (!directory.isOpen()) {
         errorNumber = directory.error();
         return;
@@ -94,6 +96,7 @@ DirectoryListing::DirectoryListing(const OpenDirectory& directory)
 
 OpenDirectory OpenDirectory::at(const QString& path)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     const QByteArray encoded = encodeBytes(path);
     int handle = ::open(encoded.constData(), pathHandleFlags);
     int error = errno;
@@ -128,6 +131,7 @@ OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept
 
 OpenDirectory OpenDirectory::child(const QString& name) const
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     if (handle < 0)
         return OpenDirectory(-1, errorNumber);
     const QByteArray encoded = encodeBytes(name);
@@ -142,6 +146,7 @@ OpenDirectory OpenDirectory::child(const QString& name) const
 
 FileStamp OpenDirectory::stamp() const
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     struct stat info {};
     if (handle < 0 || ::fstat(handle, &info) != 0)
         return {};

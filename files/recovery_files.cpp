@@ -4,6 +4,7 @@
 #include "files/file_io.h"
 #include "files/file_stamp.h"
 #include "files/name_codec.h"
+#include "files/thread_check.h"
 
 #include <QList>
 
@@ -114,6 +115,7 @@ int writeAndSync(int file, QByteArrayView content, const Access& access)
 
 FileResult<QString> writeRecoveryFile(const QString& path, QByteArrayView content)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     const QByteArray target = encodeBytes(path);
     const QByteArray folderPath = directoryOf(target);
     const FileDescriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -134,6 +136,7 @@ FileResult<QString> writeRecoveryFile(const QString& path, QByteArrayView conten
 
 QStringList recoveryFilesOf(const QString& path)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     const QByteArray target = encodeBytes(path);
     const QByteArray folderPath = directoryOf(target);
     const QByteArray name = nameOf(target);

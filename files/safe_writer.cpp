@@ -3,10 +3,12 @@
 #include "files/beside_files.h"
 #include "files/byte_paths.h"
 #include "files/name_codec.h"
+#include "files/thread_check.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,7 +130,9 @@ void SafeWriter::fail(int error)
 
 FileOutcome SafeWriter::open(const QString& filePath)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     path = filePath;
+    running.describe(path);
     const ResolvedTarget resolved = resolveLinks(encodeBytes(path));
     if (FileOutcome refused = refusal(path, resolved)) {
         fail(*refused);
@@ -178,6 +182,7 @@ SafeWriter::Way SafeWriter::openInPlace(EarlierCopy earlierCopy)
     if (!readable && opened.error == EACCES)
         opened = openRegularFile(target, O_WRONLY | O_NOFOLLOW);
     if (opened.isOpen()) {
+        running.writesInPlace(); // before the copy: both are never cut by the program's end
         inPlace.emplace(std::move(opened.descriptor), readable, opened.size);
         if (earlierCopy == EarlierCopy::Beside)
             inPlace->keepCopyBeside(folder.get(), targetName);
@@ -195,6 +200,7 @@ SafeWriter::Way SafeWriter::openInPlace(EarlierCopy earlierCopy)
 // emptied: the folder lets nothing be removed.
 SafeWriter::Way SafeWriter::createInPlace()
 {
+    running.writesInPlace();
     FileDescriptor created(::openat(folder.get(), targetName.constData(),
                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!created.isOpen()) {
@@ -238,6 +244,7 @@ bool SafeWriter::flushBuffer()
 
 SaveOutcome SafeWriter::commit()
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     if (!replacement && !inPlace) {
         fail(EBADF);
         return {failure};
@@ -278,6 +285,41 @@ void SafeWriter::finishInPlace()
             failure->earlierCopy = pathIn(directoryOf(target), inPlace->copyName());
     }
     inPlace.reset();
+}
+
+namespace {
+
+// The folder's path without links or dots, where its folders are missing
+// from the first that is not there on, as they would be made.
+QByteArray canonicalFolder(const QByteArray& folder)
+{
+    QByteArray missing;
+    for (QByteArray there = folder; !there.isEmpty(); there = directoryOf(there)) {
+        if (char* real = ::realpath(there.constData(), nullptr)) {
+            const QByteArray canonical(real);
+            std::free(real);
+            return canonical == "/" && !missing.isEmpty() ? missing : canonical + missing;
+        }
+        missing.prepend('/' + nameOf(there));
+        if (there == directoryOf(there))
+            break;
+    }
+    return folder;
+}
+
+} // namespace
+
+SaveTarget saveTargetOf(const QString& path)
+{
+    const ResolvedTarget resolved = resolveLinks(encodeBytes(path));
+    const QByteArray file = resolved.path.isEmpty() ? encodeBytes(path) : resolved.path;
+    SaveTarget target{.name = nameOf(file), .canonical = canonicalFolder(directoryOf(file))};
+    struct stat folder {};
+    if (::stat(directoryOf(file).constData(), &folder) == 0) {
+        target.device = folder.st_dev;
+        target.folder = folder.st_ino;
+    }
+    return target;
 }
 
 SaveOutcome writeFileContent(const QString& path, QByteArrayView content)

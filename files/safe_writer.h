@@ -39,6 +39,9 @@ struct ResolvedTarget;
 // Whatever happens, no descriptor and no file of its own is left behind
 // except that copy of the earlier content. A saved file that could not keep
 // a set-ID bit of its mode comes with a note that says so.
+// Each writer is a save under way (files/saves_under_way.h) for as long as it
+// lives, and says so before it copies or writes anything of a file written
+// in place, so that the program's own ending never cuts such a write.
 class SafeWriter {
 public:
     SafeWriter() = default;
@@ -86,6 +89,9 @@ private:
     FileOutcome failure;
     LostModeBits lostMode; // once the content is saved
 };
+
+// The file a save of path writes (see files/saves_under_way.h).
+SaveTarget saveTargetOf(const QString& path);
 
 // Writes the content as the whole file.
 SaveOutcome writeFileContent(const QString& path, QByteArrayView content);

@@ -4,6 +4,7 @@
 #include "files/file_failure.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
+#include "files/thread_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 SubdirectoryListing readSubdirectories(const OpenDirectory& directory)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     SubdirectoryListing listing;
     listing.stamp = directory.stamp();
     listing.stampSettled = listing.stamp.exists && stampIsSettled(listing.stamp);
@@ -27,6 +29,7 @@ SubdirectoryListing readSubdirectories(const OpenDirectory& directory)
 
 SubdirectoryPresence probeSubdirectories(const OpenDirectory& directory)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     // Two or three reads from the system; a directory with subdirectories among
     // many files usually shows one within them.
     constexpr int namesToRead = 2048;
@@ -46,6 +49,7 @@ SubdirectoryPresence probeSubdirectories(const OpenDirectory& directory)
 
 bool entryMayExist(const OpenDirectory& directory, const QString& name)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     struct stat info {};
     if (::fstatat(directory.descriptor(), encodeBytes(name).constData(), &info, 0) == 0)
         return true;

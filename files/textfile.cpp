@@ -4,6 +4,7 @@
 #include "files/line_splitter.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
+#include "files/thread_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +49,7 @@ void dropLineEnd(QByteArray& line)
 
 qint64 fileLength(const QString& path)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     struct stat info {};
     if (::stat(encodeBytes(path).constData(), &info) != 0)
         return -1;
@@ -62,6 +64,7 @@ TextReader::~TextReader()
 
 FileOutcome TextReader::open(const QString& filePath)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     path = filePath;
     FileResult<int> opened = openForReading(path);
     if (!opened.ok())
@@ -143,6 +146,7 @@ FileOutcome TextReader::readRest(qint64 limit, const std::function<bool(QByteArr
 
 FileResult<LineList> readLines(const QString& path, qint64 limit, qsizetype lineLimit)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
         return *failed;
@@ -172,6 +176,7 @@ FileResult<QStringList> readAllLines(const QString& path, qint64 limit)
 
 FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     TextReader reader;
     if (FileOutcome failed = reader.open(path))
         return *failed;
@@ -186,11 +191,13 @@ FileResult<QByteArray> readFileContent(const QString& path, qint64 limit)
 
 SaveOutcome writeAllLines(const QString& path, const LineList& lines)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     return writeAllLines(path, LineChain(lines));
 }
 
 SaveOutcome writeAllLines(const QString& path, const LineChain& lines)
 {
+    ZEMBRIK_OFF_WINDOW_THREAD();
     // The writer gathers the lines in its buffer and writes it with one call
     // when it is full: a million short lines cost little more than copying
     // their bytes.

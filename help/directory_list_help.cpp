@@ -75,10 +75,11 @@ void DirectoryListHelp::activate()
             return readHelpLines(base, folders);
         });
     if (!read.answered()) {
-        if (read.ending == busy::Ending::Escape)
-            messages.show(busy::notAnsweredMessage(
-                QCoreApplication::translate("DirectoryListHelp", "The help text"),
-                helpFilePath(base)));
+        if (const QString unanswered = busy::unansweredMessage(
+                read.ending, QCoreApplication::translate("DirectoryListHelp", "The help text"),
+                helpFilePath(base));
+            !unanswered.isEmpty())
+            messages.show(unanswered);
         return;
     }
     if (*read.result)

@@ -6,6 +6,7 @@
 #include "controls/escape_button.h"
 #include "controls/fonts.h"
 #include "controls/message_box.h"
+#include "controls/save_in_turn.h"
 #include "files/directory_reader.h"
 #include "files/file_failure.h"
 #include "files/installed_data.h"
@@ -17,7 +18,8 @@
 #include "help/help_text_edit.h"
 #include "help/shown_text.h"
 #include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/commands.h"
+#include "window_runtime/jobs.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -55,10 +57,18 @@ ZembrikHelpEdit::ZembrikHelpEdit(std::function<QString()> baseDirectory,
             &ZembrikHelpEdit::noticeTextBackToUnmodified);
 
     cmdSave = placeControl<QPushButton>(this, "cmdSave", {240, 4680, 1455, 375}, tr("Save"));
-    connect(cmdSave, &QPushButton::clicked, this, &ZembrikHelpEdit::save);
+    // Save (the button, Esc, Ctrl+S) is a command: it comes after what was
+    // asked before it.
+    const auto giveSave = [this] {
+        commands::give([editor = QPointer(this)] {
+            if (editor)
+                editor->save();
+        });
+    };
+    connect(cmdSave, &QPushButton::clicked, this, giveSave);
     new EscapeButton(this, cmdSave);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-            &ZembrikHelpEdit::save);
+            giveSave);
 
     lblCurrentFile = placeControl<QLabel>(this, "lblCurrentFile", {1920, 4800, 255, 135});
     lblCurrentFile->hide();
@@ -111,9 +121,10 @@ void ZembrikHelpEdit::activate()
 
 void ZembrikHelpEdit::tellNotAnswered(busy::Ending ending, const QString& path)
 {
-    if (ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage(
-            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
+    if (const QString unanswered = busy::unansweredMessage(
+            ending, QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path);
+        !unanswered.isEmpty())
+        messages.show(unanswered);
 }
 
 void ZembrikHelpEdit::load(const QString& base)
@@ -211,8 +222,9 @@ bool ZembrikHelpEdit::save()
 
 std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QByteArray& content)
 {
-    // Off the window's thread; only Esc leaves the wait, so that ending the
-    // program never cuts a save short.
+    // Off the window's thread, in its turn after any earlier save of the
+    // file; only Esc leaves the wait, so that ending the program never cuts
+    // a save short.
     struct Written {
         SaveOutcome outcome;
         LookupStamps looked; // the file as saved
@@ -220,7 +232,9 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
     // The user's data folder is made with the first text saved into it. The
     // base directory's own help text, looked for before it, is watched too.
     const bool intoUserFolder = savesIntoUserFolder(path);
-    const busy::Waited<Written> written = busy::await<Written>(
+    const QString what = QCoreApplication::translate("ZembrikHelpEdit", "The help text");
+    const std::optional<Written> written = saveInTurn<Written>(
+        {what, path},
         [path, content, intoUserFolder, own = helpFilePath(loadedBase)] {
             Written done{{intoUserFolder ? makeFoldersFor(path) : std::nullopt}, {}};
             if (!done.outcome.failure)
@@ -232,20 +246,15 @@ std::optional<LookupStamps> ZembrikHelpEdit::write(const QString& path, const QB
             done.looked.add(path);
             return done;
         },
-        {}, busy::Leaving::EscapeOnly);
-    if (!written.answered()) {
-        messages.show(busy::unfinishedSaveMessage(
-            QCoreApplication::translate("ZembrikHelpEdit", "The help text"), path));
+        messages);
+    if (!written)
         return std::nullopt;
-    }
-    const SaveOutcome& outcome = written.result->outcome;
+    const SaveOutcome& outcome = written->outcome;
     if (outcome.failure || outcome.note)
-        messages.show(
-            failureMessage(QCoreApplication::translate("ZembrikHelpEdit", "The help text"),
-                           outcome.failure ? *outcome.failure : *outcome.note));
+        messages.show(failureMessage(what, outcome.failure ? *outcome.failure : *outcome.note));
     if (outcome.failure)
         return std::nullopt;
-    return written.result->looked;
+    return written->looked;
 }
 
 bool ZembrikHelpEdit::savesIntoUserFolder(const QString& path) const
@@ -326,7 +335,7 @@ void ZembrikHelpEdit::removeKeptEditsFile()
     if (keptEditsFile.isEmpty())
         return;
     // Its text is in the help text now; the removal is not waited for.
-    offThread::start([path = encodeBytes(keptEditsFile)] { ::unlink(path.constData()); });
+    jobs::start([path = encodeBytes(keptEditsFile)] { ::unlink(path.constData()); });
     keptEditsFile.clear();
 }
 

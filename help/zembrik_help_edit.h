@@ -27,7 +27,8 @@ struct HelpTextLoad;
 // again. Where the base directory has no help text, it shows the installed one
 // and saves into userFolder, the user's data folder, which the viewer reads
 // before the installed copies, and which it makes where it is missing; a base
-// directory's own help text is saved where it is.
+// directory's own help text is saved where it is. A save waits its turn after
+// an earlier save of the same file that still runs (controls/save_in_turn.h).
 class ZembrikHelpEdit : public QWidget {
     Q_OBJECT
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 
 struct MeasuredNames {
@@ -41,15 +43,20 @@ FileListBox::Shown FileListBox::setPath(const QString& directory)
     // the file system, which may not answer.
     const std::optional<FileStamp> kept =
         directory == shownDirectory ? listingStamp : std::optional<FileStamp>();
-    auto namesRead = std::make_shared<std::atomic<qsizetype>>(0);
     using Read = std::optional<MeasuredNames>; // nothing: the listing kept is current
-    busy::Waited<Read> read = busy::await<Read>(
-        [directory, kept, namesRead, font = fontForWorker(font())]() -> Read {
+    // A read of this directory still under way, also one whose wait was left,
+    // is joined: a folder that never answers holds one thread, not one per click.
+    const QFont measuredIn = fontForWorker(font());
+    const QString key = "names\n" + directory + '\n' + measuredIn.key() +
+                        (kept ? "\nkept by " + QString::number(quintptr(this)) : QString());
+    busy::Waited<Read> read = busy::awaitRead<Read>(
+        key,
+        [directory, kept, font = measuredIn](std::atomic<qsizetype>& namesRead) -> Read {
             if (kept && fileStamp(directory) == *kept)
                 return std::nullopt;
-            return readAndMeasure(directory, font, namesRead.get());
+            return readAndMeasure(directory, font, &namesRead);
         },
-        [this, namesRead] { showProgress(namesRead->load(std::memory_order_relaxed)); });
+        [this](qsizetype namesRead) { showProgress(namesRead); });
     if (progress)
         progress->hide();
     if (read.answered() && !*read.result)
@@ -69,7 +76,7 @@ FileListBox::Shown FileListBox::setPath(const QString& directory)
 
 void FileListBox::showListing(const LineList& names, int widest)
 {
-    listing = names;
+    letGoOfLines(LineChain(std::exchange(listing, names)));
     listingWidth = widest;
     replaceAll(names, widest);
 }

@@ -1,6 +1,7 @@
 #include "list_boxes/line_widths.h"
 
 #include "files/name_codec.h"
+#include "list_boxes/font_measures.h"
 #include "list_boxes/lines_model.h"
 
 #include <QStyle>
@@ -16,6 +17,7 @@ namespace {
 constexpr size_t laidOutRows = 16;
 
 constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr char32_t asciiCharacters = 128;
 
 struct Candidate {
     qint64 estimate = 0;
@@ -36,16 +38,16 @@ QFont fontForWorker(const QFont& font)
 
 LineWidths::LineWidths(const QFont& font)
     : font(font)
-    , metrics(this->font)
 {
-    const auto units = [this](QChar c) {
-        return static_cast<qint32>(std::ceil(metrics.horizontalAdvance(c) * unitsPerPixel));
-    };
-    for (int c = 0; c < 128; ++c)
-        asciiAdvances[c] = units(QChar(c));
+    // A line break is shown as its symbol.
+    QList<char32_t> ascii;
+    for (char32_t c = 0; c < asciiCharacters; ++c)
+        ascii.append(c);
     const LineBreakSymbols symbols = lineBreakSymbols();
-    asciiAdvances['\n'] = units(symbols.lineFeed);
-    asciiAdvances['\r'] = units(symbols.carriageReturn);
+    ascii['\n'] = symbols.lineFeed.unicode();
+    ascii['\r'] = symbols.carriageReturn.unicode();
+    const QList<qint32> advances = fontMeasures::advancesOf(font, ascii);
+    std::copy(advances.cbegin(), advances.cend(), asciiAdvances.begin());
 }
 
 qint64 LineWidths::estimate(QByteArrayView line)
@@ -59,7 +61,24 @@ qint64 LineWidths::estimate(QByteArrayView line)
         seen |= byte;
         sum += asciiAdvances[byte & 0x7f];
     }
-    return seen < 0x80 ? sum : estimateCharacters(decodeBytes(line));
+    return seen < 0x80 ? sum : estimateBeyondAscii(line);
+}
+
+qint64 LineWidths::estimateBeyondAscii(QByteArrayView line)
+{
+    // As shownEntry shows it, read from the bytes: an undecodable byte as
+    // U+FFFD, a line break as its symbol (in the ASCII table).
+    qint64 sum = 0;
+    for (qsizetype at = 0; at < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x80) {
+            sum += asciiAdvances[byte];
+            ++at;
+        } else {
+            sum += advanceOf(shownCharacterAt(line, at));
+        }
+    }
+    return sum;
 }
 
 qint64 LineWidths::estimate(QStringView name)
@@ -91,15 +110,9 @@ qint64 LineWidths::advanceOf(char32_t character)
 {
     if (const auto known = otherAdvances.constFind(character); known != otherAdvances.cend())
         return *known;
-    const qreal pixels = metrics.horizontalAdvance(QString::fromUcs4(&character, 1));
-    const auto units = static_cast<qint32>(std::ceil(pixels * unitsPerPixel));
+    const qint32 units = fontMeasures::advancesOf(font, {character}).constFirst();
     otherAdvances.insert(character, units);
     return units;
-}
-
-qint64 LineWidths::laidOutWidth(const QString& shown) const
-{
-    return static_cast<qint64>(std::ceil(metrics.horizontalAdvance(shown) * unitsPerPixel));
 }
 
 int LineWidths::widest(qsizetype count, const std::function<qint64(qsizetype)>& estimateOf,
@@ -123,9 +136,13 @@ int LineWidths::widest(qsizetype count, const std::function<qint64(qsizetype)>& 
         candidates.push_back(next);
         std::push_heap(candidates.begin(), candidates.end(), std::greater<>());
     }
-    qint64 widest = widestOther;
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(candidates.size()));
     for (const Candidate& candidate : candidates)
-        widest = std::max(widest, laidOutWidth(shownTextOf(candidate.row)));
+        shown.append(shownTextOf(candidate.row));
+    qint64 widest = widestOther;
+    for (const qint64 width : fontMeasures::laidOutWidths(font, shown))
+        widest = std::max(widest, width);
     return static_cast<int>((widest + unitsPerPixel - 1) / unitsPerPixel);
 }
 

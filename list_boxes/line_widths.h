@@ -3,7 +3,6 @@
 #include "files/line_list.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
 
 #include <array>
@@ -23,8 +22,10 @@ class QWidget;
 // advances (kerning and joined letters make it narrower), so a row left at its
 // estimate is never cut off.
 //
-// A LineWidths may be made and used on a worker thread, from a font made for
-// it by fontForWorker().
+// Every advance and layout is taken from fontMeasures, which loads each font
+// once per program, so a LineWidths made for one click opens no font file
+// once the program has met the characters. It may be made and used on any
+// thread.
 class LineWidths {
 public:
     explicit LineWidths(const QFont& font);
@@ -46,11 +47,10 @@ private:
     static constexpr int unitsPerPixel = 64;
 
     qint64 estimateCharacters(QStringView text);
+    qint64 estimateBeyondAscii(QByteArrayView line);
     qint64 advanceOf(char32_t character);
-    qint64 laidOutWidth(const QString& shown) const;
 
     QFont font;
-    QFontMetricsF metrics;
     std::array<qint32, 128> asciiAdvances{};
     QHash<char32_t, qint32> otherAdvances;
 };

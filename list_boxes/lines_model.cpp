@@ -1,6 +1,9 @@
 #include "list_boxes/lines_model.h"
 
 #include "files/name_codec.h"
+#include "window_runtime/jobs.h"
+
+#include <utility>
 
 QString shownEntry(QByteArrayView line)
 {
@@ -11,6 +14,14 @@ QString shownEntry(QByteArrayView line)
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
         --cut;
     return displayTextInRow(decodeBytes(line.first(cut))) + QChar(0x2026);
+}
+
+void letGoOfLines(LineChain lines)
+{
+    // Fewer lines are let go here in less time than a thread takes to start.
+    constexpr qsizetype manyLines = 10000;
+    if (lines.size() >= manyLines)
+        jobs::letGo(std::move(lines));
 }
 
 int LinesModel::rowCount(const QModelIndex& parent) const
@@ -47,8 +58,9 @@ void LinesModel::append(const LineChain& batch)
 void LinesModel::replaceAll(const LineChain& replacement)
 {
     beginResetModel();
-    entries = replacement;
+    LineChain replaced = std::exchange(entries, replacement);
     endResetModel();
+    letGoOfLines(std::move(replaced));
 }
 
 void LinesModel::clear()

@@ -11,6 +11,11 @@
 constexpr qsizetype longestShownEntry = 32768; // 32 KiB
 QString shownEntry(QByteArrayView line);
 
+// Lets go of lines that a list no longer shows: a large list on a thread of
+// its own (see jobs::letGo), where its memory goes only if nothing else
+// holds it.
+void letGoOfLines(LineChain lines);
+
 // A list of text lines for a list view. Appending a batch is one row
 // insertion; a batch is kept as it was given, sharing its bytes (see
 // LineChain); a line is decoded only when its row is shown.

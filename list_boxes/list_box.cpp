@@ -103,9 +103,9 @@ void ListBox::focusInEvent(QFocusEvent* event)
     RowListView::focusInEvent(event);
 }
 
-void ListBox::updateGeometries()
+int ListBox::lastTopRow() const
 {
-    RowListView::updateGeometries();
     if (range == ScrollRange::ToLastEntry)
-        verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(listCount()) - 1));
+        return std::max(0, static_cast<int>(listCount()) - 1);
+    return RowListView::lastTopRow();
 }

@@ -36,7 +36,7 @@ public:
 protected:
     void replaceAll(const LineList& entries, int widest);
     void focusInEvent(QFocusEvent* event) override;
-    void updateGeometries() override;
+    int lastTopRow() const override;
 
 private:
     void widen(int widest);

@@ -84,10 +84,17 @@ void RowListView::doItemsLayout()
     QAbstractItemView::doItemsLayout(); // NOLINT(bugprone-parent-virtual-call)
 }
 
+int RowListView::lastTopRow() const
+{
+    return std::max(0, rowCount() - rowsInView());
+}
+
 void RowListView::updateGeometries()
 {
+    // The range is set once: a range set short and then widened would have
+    // moved the view up meanwhile.
     const int fit = rowsInView();
-    verticalScrollBar()->setRange(0, std::max(0, rowCount() - fit));
+    verticalScrollBar()->setRange(0, lastTopRow());
     verticalScrollBar()->setPageStep(fit);
     verticalScrollBar()->setSingleStep(1);
     const int width = viewport()->width();

@@ -27,6 +27,9 @@ protected:
     // Rows that fit in the view whole, at least one.
     int rowsInView() const;
     int rowCount() const;
+    // The row that stands first in view when the view is scrolled down to the
+    // end: by default the first of the last page.
+    virtual int lastTopRow() const;
 
     void updateGeometries() override;
     int horizontalOffset() const override;

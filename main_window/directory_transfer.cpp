@@ -14,6 +14,7 @@
 #include "main_window/list_file.h"
 #include "main_window/transfer.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 
@@ -67,15 +69,20 @@ DirectoryTransfer::DirectoryTransfer(MessageBox& messages, SaveDialog& saveDialo
     setKeyboardOrder();
     // A fixed single border: the window manager is told the window has one size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Handlers run one at a time: a click while a long transfer is under way
-    // is handled once it is done.
+    // A click is a command: it takes the extension and the check boxes as
+    // they are now, and runs after the commands given before it.
     connect(Dir1, &DirectoryTree::directoryClicked, this, [this](const QString& directory) {
-        busy::whenIdle([this, directory] { transferDirectory(directory); });
+        commands::give([window = QPointer(this), request = requestFor(directory)] {
+            if (window)
+                window->transferDirectory(request);
+        });
     });
-    connect(Dir1, &DirectoryTree::waitLeft, this, [this](const QString& directory) {
-        this->messages.show(busy::notAnsweredMessage(
-            QCoreApplication::translate("DirectoryTransfer", "The folder"), directory));
-    });
+    connect(
+        Dir1, &DirectoryTree::waitLeft, this,
+        [this](const QString& directory, busy::Ending ending) {
+            this->messages.show(busy::unansweredMessage(
+                ending, QCoreApplication::translate("DirectoryTransfer", "The folder"), directory));
+        });
 }
 
 void DirectoryTransfer::createControls()
@@ -156,8 +163,12 @@ void DirectoryTransfer::createMenus()
         QAction* action = menuBar()->addAction(caption);
         action->setObjectName(name);
         action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { busy::whenIdle([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] {
+            commands::give([window = QPointer(this), handler] {
+                if (window)
+                    (window->*handler)();
+            });
+        });
     };
     addCommand("mnuTransferDirectoryListing", tr("Save All Files List"),
                &DirectoryTransfer::saveAllFilesList, QKeySequence::Save);
@@ -188,33 +199,42 @@ void DirectoryTransfer::activate()
     Dir1->setPath(QString()); // first, so that a directory that went away is not the base
     txtThisPath->setText(Dir1->path());
     const QString current = Dir1->currentDirectory();
-    if (File1->setPath(current).ending == busy::Ending::Escape)
-        messages.show(busy::notAnsweredMessage(
-            QCoreApplication::translate("DirectoryTransfer", "The folder"), current));
+    if (current.isEmpty())
+        return; // the wait for the start directory was left: the next activation asks again
+    if (const QString unanswered = busy::unansweredMessage(
+            File1->setPath(current).ending,
+            QCoreApplication::translate("DirectoryTransfer", "The folder"), current);
+        !unanswered.isEmpty())
+        messages.show(unanswered);
     lstAllFiles->refresh();
     if (const QString started = Dir1->takeStartMessage(); !started.isEmpty())
         messages.show(started);
 }
 
-void DirectoryTransfer::transferDirectory(const QString& directory)
+DirectoryTransfer::TransferRequest DirectoryTransfer::requestFor(const QString& directory) const
 {
+    return {.directory = directory,
+            .addFiles = ChkAddFiles->checkState() == Qt::Unchecked,
+            .settings = {.includeDirectory = chkNoDirectories->checkState() == Qt::Unchecked,
+                         .extension = txtExt->text()}};
+}
+
+void DirectoryTransfer::transferDirectory(const TransferRequest& request)
+{
+    const QString& directory = request.directory;
     const FileListBox::Shown shown = File1->setPath(directory);
     File1->refresh();
     txtExt->update();
-    if (!reportUnshown(directory, shown))
-        return;
-    if (ChkAddFiles->checkState() != Qt::Unchecked)
+    if (!reportUnshown(directory, shown) || !request.addFiles)
         return;
     // The worker takes copies of all it reads: of the names File1 shows, a copy
     // that shares their bytes, never File1's own list, which may change.
-    const TransferInput input{
-        .directory = File1->path(),
-        .names = File1->names(),
-        .namesWidth = File1->namesWidth(),
-        .namesFont = File1->font(),
-        .listFont = fontForWorker(lstAllFiles->font()),
-        .settings = {.includeDirectory = chkNoDirectories->checkState() == Qt::Unchecked,
-                     .extension = txtExt->text()}};
+    const TransferInput input{.directory = File1->path(),
+                              .names = File1->names(),
+                              .namesWidth = File1->namesWidth(),
+                              .namesFont = File1->font(),
+                              .listFont = fontForWorker(lstAllFiles->font()),
+                              .settings = request.settings};
     busy::Waited<TransferOutput> done =
         busy::await<TransferOutput>([input] { return transferOnWorker(input); });
     if (!reportUnshown(directory, {done.ending, {}}))
@@ -230,11 +250,11 @@ void DirectoryTransfer::transferDirectory(const QString& directory)
 
 bool DirectoryTransfer::reportUnshown(const QString& directory, const FileListBox::Shown& shown)
 {
-    if (shown.ending == busy::Ending::Escape)
-        messages.show(
-            busy::notAnsweredMessage(QCoreApplication::translate("DirectoryTransfer", "The folder"),
-                                     directory) +
-            " Nothing was added to the All Files List.");
+    if (const QString unanswered = busy::unansweredMessage(
+            shown.ending, QCoreApplication::translate("DirectoryTransfer", "The folder"),
+            directory);
+        !unanswered.isEmpty())
+        messages.show(unanswered + " Nothing was added to the All Files List.");
     if (shown.ending != busy::Ending::Answered)
         return false;
     if (!shown.failure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list_boxes/file_list_box.h"
+#include "main_window/transfer.h"
 
 #include <QMainWindow>
 
@@ -39,7 +40,15 @@ private:
     void setKeyboardOrder();
     QCheckBox* addCheckBox(const char* name, const QString& caption, const TwipsPlace& place);
 
-    void transferDirectory(const QString& directory);
+    // A click on a directory as it was given: the directory, and the File
+    // Extension and check boxes at that moment.
+    struct TransferRequest {
+        QString directory;
+        bool addFiles = true;
+        TransferSettings settings;
+    };
+    TransferRequest requestFor(const QString& directory) const;
+    void transferDirectory(const TransferRequest& request);
     // Tells the user why a directory's files are not shown; false then.
     bool reportUnshown(const QString& directory, const FileListBox::Shown& shown);
     void saveAllFilesList();

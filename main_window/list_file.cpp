@@ -2,8 +2,8 @@
 
 #include "controls/message_box.h"
 #include "controls/save_dialog.h"
+#include "controls/save_in_turn.h"
 #include "files/textfile.h"
-#include "window_runtime/busy_work.h"
 
 #include <QCoreApplication>
 
@@ -30,21 +30,17 @@ void saveAllFilesList(const LineChain& entries, SaveDialog& dialog, MessageBox& 
             return;
     }
     // The writer works on a copy of the list: the wait for it may be left.
-    const busy::Waited<SaveOutcome> saved = busy::await<SaveOutcome>(
-        [path = *path, lines = entries] { return writeAllLines(path, lines); }, {},
-        busy::Leaving::EscapeOnly);
-    if (!saved.answered()) {
-        messages.show(busy::unfinishedSaveMessage(
-            QCoreApplication::translate("ListFile", "The All Files List"), *path));
+    const QString what = QCoreApplication::translate("ListFile", "The All Files List");
+    const std::optional<SaveOutcome> saved = saveInTurn<SaveOutcome>(
+        {what, *path}, [path = *path, lines = entries] { return writeAllLines(path, lines); },
+        messages);
+    if (!saved)
         return;
-    }
-    if (const FileOutcome& failed = saved.result->failure) {
-        messages.show(
-            failureMessage(QCoreApplication::translate("ListFile", "The All Files List"), *failed));
+    if (const FileOutcome& failed = saved->failure) {
+        messages.show(failureMessage(what, *failed));
         return;
     }
     dialog.rememberSavedFile(*path);
-    if (const FileOutcome& note = saved.result->note)
-        messages.show(
-            failureMessage(QCoreApplication::translate("ListFile", "The All Files List"), *note));
+    if (const FileOutcome& note = saved->note)
+        messages.show(failureMessage(what, *note));
 }

@@ -430,6 +430,25 @@ Drop the changes and load it again?</source>
     </message>
 </context>
 <context>
+    <name>ProgramEnding</name>
+    <message>
+        <source>Zembrik Transfer is still saving %1.</source>
+        <translation>Zembrik Transfer speichert noch %1.</translation>
+    </message>
+    <message>
+        <source>The file is written in place: ended part-way, it would hold new lines followed by old ones. The program ends once it is saved.</source>
+        <translation>Die Datei wird an Ort und Stelle geschrieben: Mittendrin beendet, enthielte sie neue Zeilen, gefolgt von alten. Das Programm endet, sobald sie gespeichert ist.</translation>
+    </message>
+    <message>
+        <source>The program ends once it is saved. End Now leaves the file as it was before this save.</source>
+        <translation>Das Programm endet, sobald sie gespeichert ist. „Jetzt beenden“ lässt die Datei, wie sie vor diesem Speichern war.</translation>
+    </message>
+    <message>
+        <source>End Now</source>
+        <translation>Jetzt beenden</translation>
+    </message>
+</context>
+<context>
     <name>SaveDialog</name>
     <message>
         <source>Folder</source>
@@ -442,6 +461,13 @@ Drop the changes and load it again?</source>
     <message>
         <source>%1 File</source>
         <translation>%1-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>SaveInTurn</name>
+    <message>
+        <source>%1 was not saved to %2: %3 is still being saved to %4 by an earlier save, which the program stopped waiting for. Nothing of this save was written.</source>
+        <translation>%1 wurde nicht in %2 gespeichert: %3 wird noch von einem früheren Speichern in %4 gespeichert, auf das das Programm nicht länger wartet. Von diesem Speichern wurde nichts geschrieben.</translation>
     </message>
 </context>
 <context>

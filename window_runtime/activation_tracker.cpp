@@ -1,6 +1,6 @@
 #include "window_runtime/activation_tracker.h"
 
-#include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -78,7 +78,7 @@ void ActivationTracker::enter(QWidget* window)
     for (const Tracked& tracked : windows) {
         if (tracked.window == window) {
             lastActive = window;
-            busy::whenIdle(tracked.activate);
+            commands::give(tracked.activate);
             return;
         }
     }

@@ -1,8 +1,7 @@
 #include "window_runtime/busy_work.h"
 
 #include "files/name_codec.h"
-#include "window_runtime/input_queue.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/commands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,30 +39,36 @@ private:
     bool shown = false;
 };
 
+QString noThreadMessage(const QString& what, const QString& path)
+{
+    return QCoreApplication::translate(
+               "BusyWork", "%1 %2 was not read: the system could not start the work, most "
+                           "likely because too many programs or reads are under way. Try "
+                           "again later.")
+        .arg(what, quotedName(path));
+}
+
 } // namespace
 
 bool active()
 {
-    return inputQueue::waiting();
-}
-
-void whenIdle(std::function<void()> action)
-{
-    inputQueue::whenIdle(std::move(action));
+    return commands::waiting();
 }
 
 Ending wait(std::function<void()> work, const std::function<void()>& onProgress, Leaving leaving)
 {
-    const offThread::Job job = offThread::start(std::move(work));
+    const jobs::Job job = jobs::start(std::move(work));
+    if (!job.started())
+        return Ending::NoThread;
     return waitUntil([&job] { return job.isDone(); }, onProgress, leaving);
 }
 
 Ending waitUntil(const std::function<bool()>& isDone, const std::function<void()>& onProgress,
                  Leaving leaving)
 {
-    std::optional<inputQueue::Interruption> interruption;
-    inputQueue::beginWait(
-        [&](inputQueue::Interruption how) {
+    std::optional<commands::Interruption> interruption;
+    commands::beginWait(
+        [&](commands::Interruption how) {
             if (!interruption)
                 interruption = how;
         },
@@ -90,16 +95,34 @@ Ending waitUntil(const std::function<bool()>& isDone, const std::function<void()
     // Shown now, so that the steps that follow start from a fresh paint.
     if (onProgress && nextProgress > progressEveryMs && !interruption)
         onProgress();
-    inputQueue::endWait();
+    commands::endWait();
     if (!interruption)
         return Ending::Answered;
-    return *interruption == inputQueue::Interruption::Escape ? Ending::Escape : Ending::Closing;
+    return *interruption == commands::Interruption::Escape ? Ending::Escape : Ending::Closing;
 }
 
 QString notAnsweredMessage(const QString& what, const QString& path)
 {
     return QCoreApplication::translate(
                "BusyWork", "%1 %2 did not answer, and the program stopped waiting for it.")
+        .arg(what, quotedName(path));
+}
+
+QString unansweredMessage(Ending ending, const QString& what, const QString& path)
+{
+    if (ending == Ending::Escape)
+        return notAnsweredMessage(what, path);
+    if (ending == Ending::NoThread)
+        return noThreadMessage(what, path);
+    return {};
+}
+
+QString noThreadSaveMessage(const QString& what, const QString& path)
+{
+    return QCoreApplication::translate(
+               "BusyWork", "%1 was not saved to %2: the system could not start the work, most "
+                           "likely because too many programs or reads are under way. Nothing "
+                           "was written. Try again later.")
         .arg(what, quotedName(path));
 }
 

@@ -3,6 +3,7 @@
 #include "files/name_codec.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -16,9 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // The real save dialog, offscreen. Each one runs in a child process under an
@@ -60,7 +64,8 @@ private slots:
         const int status = runInChild([&] {
             QElapsedTimer clock;
             clock.start();
-            QtSaveDialog dialog("Save All Files List");
+            ScriptedMessageBox notes;
+            QtSaveDialog dialog("Save All Files List", notes);
             bool listed = false;
             whileShown([&](QFileDialog* shownDialog) {
                 auto* files = shownDialog->findChild<QFileSystemModel*>();
@@ -98,7 +103,8 @@ private slots:
         QVERIFY(::mkfifo(encodeBytes(refused + "/FileList.txt").constData(), 0644) == 0);
         QVERIFY(QDir::setCurrent(working));
         const int status = runInChild([&] {
-            QtSaveDialog dialog("Save All Files List");
+            ScriptedMessageBox notes;
+            QtSaveDialog dialog("Save All Files List", notes);
             ScriptedMessageBox messages;
             QStringList openedIn;
             QStringList choices{saved + "/FileList.txt", refused + "/FileList.txt", ""};
@@ -129,7 +135,8 @@ private slots:
         QVERIFY(QDir::setCurrent(gone));
         QVERIFY(QDir().rmdir(gone));
         const int status = runInChild([&] {
-            QtSaveDialog dialog("Save All Files List");
+            ScriptedMessageBox notes;
+            QtSaveDialog dialog("Save All Files List", notes);
             QString openedIn;
             whileShown([&](QFileDialog* shownDialog) {
                 openedIn = shownDialog->directory().absolutePath();
@@ -143,7 +150,116 @@ private slots:
         QCOMPARE(status, 0);
     }
 
+    // The home folder on a mount that stopped answering after the start: the
+    // dialog opens in the wanted folder, which answered, its side panel holds
+    // no home folder, and while it is open its home is the folder it shows.
+    void homeStopped_opensWhereAFolderAnsweredWithoutIt()
+    {
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        FuseMount mount;
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+        QVERIFY(QDir().mkpath(mount.backingPath("home")));
+        const QString home = mount.path("home");
+        const QString wanted = directory->path();
+        const int status = runWhileStopped(mount, [&] {
+            ScriptedMessageBox notes;
+            QtSaveDialog dialog("Save All Files List", notes, home);
+            QStringList seen;
+            whileShown([&](QFileDialog* shownDialog) {
+                seen.append(shownDialog->directory().absolutePath());
+                seen.append(QDir::homePath());
+                for (const QUrl& url : shownDialog->sidebarUrls())
+                    seen.append(url.toLocalFile());
+                closeLater(shownDialog, false);
+                return true;
+            });
+            dialog.showSave(setupIn(wanted));
+            const QStringList expected{wanted, wanted, "/"};
+            return seen == expected && notes.shown.isEmpty() ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+    }
+
+    // The working folder deeper than the system's path limit, on a mount that
+    // stopped answering: finding its path reads every folder above it. The
+    // dialog opens in the home folder, and the user is told which folder did
+    // not answer.
+    void deepWorkingFolderStopped_opensAtHomeAndSaysSo()
+    {
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        // The test file system reaches its backing folder by whole paths: a
+        // short one keeps them within the limit where the mount's are beyond it.
+        QTemporaryDir backing("/tmp/zb-XXXXXX");
+        FuseMount mount({}, backing.path());
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+        const qsizetype depth = PATH_MAX + 8 - mount.path().size();
+        QVERIFY(backing.path().size() + depth < PATH_MAX);
+        QVERIFY(enterNewChain(mount.path(), depth));
+        const QString home = directory->path();
+        const int status = runWhileStopped(mount, [&] {
+            ScriptedMessageBox notes;
+            QtSaveDialog dialog("Save All Files List", notes, home);
+            QString openedIn;
+            whileShown([&](QFileDialog* shownDialog) {
+                openedIn = shownDialog->directory().absolutePath();
+                closeLater(shownDialog, false);
+                return true;
+            });
+            dialog.showSave(setupIn(QString()));
+            if (openedIn != home)
+                return 1;
+            return notes.shown.size() == 1 &&
+                           notes.shown[0].prompt.contains("The working folder did not answer")
+                       ? 0
+                       : 2;
+        });
+        QVERIFY(::chdir("/") == 0);
+        QCOMPARE(status, 0);
+    }
+
 private:
+    // Runs work in a child process while mount is stopped. A thread the child
+    // left waiting on the mount may keep it from ending (some calls cannot be
+    // given up), so the mount answers again once the child has its result.
+    static int runWhileStopped(FuseMount& mount, const std::function<int()>& work)
+    {
+        int told[2];
+        if (::pipe(told) != 0)
+            return -1000;
+        mount.stop();
+        std::thread resumer([&mount, from = told[0]] {
+            char done = 0;
+            [[maybe_unused]] const ssize_t read = ::read(from, &done, 1); // or the end of the pipe
+            mount.resume();
+        });
+        const int status = runInChild([&] {
+            const int result = work();
+            [[maybe_unused]] const ssize_t written = ::write(told[1], "x", 1);
+            return result;
+        });
+        ::close(told[1]);
+        resumer.join();
+        ::close(told[0]);
+        return status;
+    }
+
+    // Makes a chain of folders below folder, one inside the other, that adds
+    // length bytes to its path, and enters its deepest one.
+    static bool enterNewChain(const QString& folder, qsizetype length)
+    {
+        if (::chdir(encodeBytes(folder).constData()) != 0)
+            return false;
+        for (qsizetype made = 0; made < length;) {
+            const QByteArray name(std::min<qsizetype>(200, length - made - 1), 'x');
+            if (::mkdir(name.constData(), 0700) != 0 || ::chdir(name.constData()) != 0)
+                return false;
+            made += name.size() + 1;
+        }
+        return true;
+    }
+
     static SaveDialogSetup setupIn(const QString& initialDirectory)
     {
         return {.fileName = expectedListFileName,

@@ -23,6 +23,12 @@ Usage:
   x_accessible.py PID row WINDOW NAME
                                    the tree row NAME (its name, or a path that
                                    ends in /NAME): its actions, comma-separated
+  x_accessible.py PID place WINDOW NAME
+                                   a point on the screen inside the tree row
+                                   or control NAME, near its left edge (a
+                                   row may run on beyond the view), and
+                                   whether it is checked:
+                                     X Y checked|unchecked
   x_accessible.py PID act WINDOW NAME ACTION
                                    does ACTION on the tree row NAME
   x_accessible.py PID announce WINDOW NAME ACTION
@@ -130,6 +136,20 @@ def tree_row(window, name):
     sys.exit(1)
 
 
+def named(window, name):
+    for node in descendants(window):
+        if node.get_role() in CONTROL_ROLES and node.get_name() == name:
+            return node
+    return tree_row(window, name)
+
+
+def print_place(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    checked = has(node, Atspi.StateType.CHECKED)
+    print("%d %d %s" % (box.x + min(box.width // 2, 12), box.y + box.height // 2,
+                        "checked" if checked else "unchecked"))
+
+
 def actions_of(node):
     return [node.get_action_name(i) for i in range(node.get_n_actions())]
 
@@ -185,6 +205,8 @@ def main():
         print_descriptions(window_named(app, sys.argv[3]))
     elif sys.argv[2] == "row" and len(sys.argv) == 5:
         print(", ".join(actions_of(tree_row(window_named(app, sys.argv[3]), sys.argv[4]))))
+    elif sys.argv[2] == "place" and len(sys.argv) == 5:
+        print_place(named(window_named(app, sys.argv[3]), sys.argv[4]))
     elif sys.argv[2] == "act" and len(sys.argv) == 6:
         act(tree_row(window_named(app, sys.argv[3]), sys.argv[4]), sys.argv[5])
     elif sys.argv[2] == "announce" and len(sys.argv) == 6:

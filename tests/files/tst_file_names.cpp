@@ -120,11 +120,18 @@ private slots:
                                  "_",
                                  "1",
                                  QString(QChar(0xDCE9)),
+                                 QString(QChar(0xDCC0)),
+                                 QString(QChar(0xDCFF)),
                                  "ß",
                                  "SS",
                                  "\xe2\x82\xac",
                                  "Pink Floyd - The Dark Side of the Moon (2011 Remaster) - ",
-                                 QString(QChar(0x212A))};
+                                 QString(QChar(0x212A)),
+                                 "Σ",
+                                 "ς",
+                                 "Д",
+                                 "ж",
+                                 "Ａ"};
         QRandomGenerator random(20261213);
         QStringList names;
         for (int i = 0; i < count; ++i) {

@@ -97,19 +97,32 @@ private slots:
             }
             const QByteArray bytes = text.toUtf8();
             QByteArray folded;
-            QVERIFY(appendCaseFoldedUtf8(bytes, folded));
+            appendCaseFoldedUtf8(bytes, folded);
             QCOMPARE(folded, decodeBytes(bytes).toCaseFolded().toUtf8());
         }
     }
 
-    void caseFoldedUtf8_ofBytesThatAreNotUtf8_appendsNothing()
+    void caseFoldedUtf8_ofBytesThatAreNotUtf8_isWhatTheStringsGive_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a byte of Latin-1") << QByteArray("Caf\xe9");
+        QTest::newRow("a lead byte at the end") << QByteArray("\xc3");
+        QTest::newRow("every byte that is never UTF-8")
+            << QByteArray("\x80\xbf\xc0\xc1\xf5\xfe\xff");
+        QTest::newRow("beside valid letters")
+            << QByteArray("\xc3\x89T\xe9\xce\xa3\xf0\x9f\x8e\xb5\xb5");
+        QTest::newRow("after a letter beyond Cyrillic that folds")
+            << QByteArray("\xef\xbc\xa1\xe9\xe6\x9d\xb1");
+        QTest::newRow("after letters that do not fold") << QByteArray("\xe6\x9d\xb1\xce\xb1\xe9");
+        QTest::newRow("an encoded surrogate") << QByteArray("\xed\xa0\x80x");
+    }
+
+    void caseFoldedUtf8_ofBytesThatAreNotUtf8_isWhatTheStringsGive()
+    {
+        QFETCH(QByteArray, bytes);
         QByteArray folded = "kept";
-        QVERIFY(!appendCaseFoldedUtf8("Caf\xe9", folded));
-        QVERIFY(!appendCaseFoldedUtf8("\xc3", folded));
-        QCOMPARE(folded, QByteArray("kept"));
-        QVERIFY(appendCaseFoldedUtf8("\xc3\x89T\xc3\xa9", folded));
-        QCOMPARE(folded, QByteArray("kept\xc3\xa9t\xc3\xa9"));
+        appendCaseFoldedUtf8(bytes, folded);
+        QCOMPARE(folded, "kept" + decodeBytes(bytes).toCaseFolded().toUtf8());
     }
 };
 

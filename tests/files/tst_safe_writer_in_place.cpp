@@ -1,7 +1,9 @@
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/fuse_mount.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +217,39 @@ private slots:
         ::umount2(encodeBytes(target), MNT_DETACH);
         QVERIFY(!failed);
         QCOMPARE(readFile(source), QByteArray("new\r\n"));
+    }
+
+    // The copy of the earlier content is written whole and synced, and so is
+    // the folder that holds its name, before the first byte of the file is
+    // overwritten: the file system notes each request in the order answered.
+    void earlierCopy_isSyncedBeforeTheFileIsOverwritten()
+    {
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString backing = directory->filePath("backing");
+        QVERIFY(QDir().mkpath(backing + "/folder"));
+        writeFile(backing + "/folder/out.txt", QByteArray(3 << 20, 'e'));
+        QVERIFY(::link(encodeBytes(backing + "/folder/out.txt"),
+                       encodeBytes(backing + "/folder/other name.txt")) == 0);
+        const QString record = directory->filePath("requests");
+        FuseMount mount({"--record=" + record}, backing);
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+
+        QVERIFY(!writeFileContent(mount.path("folder/out.txt"), "new\r\n").failure);
+
+        const QList<QByteArray> requests = readFile(record).split('\n');
+        const qsizetype overwritten = requests.indexOf("write folder/out.txt");
+        QVERIFY(overwritten > 0);
+        const QList<QByteArray> before = requests.first(overwritten);
+        QVERIFY(!before.isEmpty() && before.first().startsWith("create folder/.out.txt.earlier-"));
+        const QByteArray copy = before.first().sliced(int(sizeof "create ") - 1);
+        const qsizetype copySynced = before.lastIndexOf("fsync " + copy);
+        QVERIFY2(copySynced > 0 && before.lastIndexOf("write " + copy) < copySynced,
+                 before.join('\n').constData());
+        QVERIFY(before.sliced(copySynced).contains("fsyncdir folder"));
+        QCOMPARE(readFile(backing + "/folder/other name.txt"), QByteArray("new\r\n"));
+        QCOMPARE(directoryEntries(backing + "/folder"),
+                 (QList<QByteArray>{"other name.txt", "out.txt"}));
     }
 
 private:

@@ -2,15 +2,19 @@
 #include "directory_tree/directory_tree.h"
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
+#include "files/safe_writer.h"
+#include "files/saves_under_way.h"
 #include "files/textfile.h"
 #include "help/directory_list_help.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/when_saves.h"
 #include "tests/support/windows.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -18,6 +22,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <thread>
 
 // The help editor never writes what the user did not mean to write, and keeps
 // what the user typed.
@@ -210,7 +215,7 @@ private slots:
         QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
         messages->answers = {MessageBox::Yes};
         QTest::keyClick(program->textDisplay(), Qt::Key_Escape);
-        QCOMPARE(fileLength(helpPath), 65000 + 17);
+        QCOMPARE(QFileInfo(helpPath).size(), 65000 + 17);
     }
 
     void escThatEndsAComposeSequence_doesNotSave_data()
@@ -247,6 +252,39 @@ private slots:
         QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(helpPath), QByteArray("new one\r\ntwo\r\nthree\r\n"));
         QCOMPARE(program->caption(), "Help Edit " + helpPath + " - Saved 03:07 PM");
+    }
+
+    // A save of the help text while an earlier save of the same file, which
+    // the user stopped waiting for, still runs: Esc during the wait for it
+    // gives the save up, with a message that names the earlier save; a save
+    // that is not left waits until the earlier one ends, then saves.
+    void save_whileAnEarlierSaveOfTheFileRuns_waitsForIt_orIsGivenUp()
+    {
+        QVERIFY(program->openEditor());
+        SaveTurn earlier({"The All Files List", helpPath});
+        // Found on a worker, as a save finds its file.
+        bool begun = false;
+        std::thread([&] { begun = earlier.begin(saveTargetOf(helpPath)); }).join();
+        QVERIFY(begun);
+        QTest::keyClicks(program->textDisplay(), "new ");
+        {
+            const WhenSaves waiting(
+                anySaveWaits, [this] { QTest::keyClick(program->textDisplay(), Qt::Key_Escape); });
+            QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(messages->shown.size(), 1);
+        QCOMPARE(messages->shown.first().prompt,
+                 QString("The help text was not saved to \"%1\": The All Files List is still "
+                         "being saved to \"%1\" by an earlier save, which the program stopped "
+                         "waiting for. Nothing of this save was written.")
+                     .arg(helpPath));
+        QCOMPARE(readFile(helpPath), QByteArray("one\r\ntwo\r\nthree\r\n"));
+        {
+            const WhenSaves waiting(anySaveWaits, [&earlier] { earlier.end(); });
+            QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(readFile(helpPath), QByteArray("new one\r\ntwo\r\nthree\r\n"));
+        QCOMPARE(messages->shown.size(), 1);
     }
 
     void textEmptiedByTheUser_isSavedEmpty()

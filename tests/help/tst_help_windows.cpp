@@ -9,7 +9,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
 #include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -249,7 +249,7 @@ private slots:
         // The box gave the focus back: once the editor has it again and no
         // work is left, everything that could show the message again is done.
         QTRY_VERIFY(modalProgram.helpEditor().isActiveWindow() && !busy::active() &&
-                    offThread::unfinished() == 0);
+                    jobs::unfinished() == 0);
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.first().prompt, QString("The file is too large to open."));
         QCOMPARE(modal.shown.first().flags, 0);

@@ -65,6 +65,36 @@ private slots:
         QCOMPARE(box.indexAt(QPoint(2, 2)).row(), 1);
     }
 
+    void transfers_leaveTheirLastEntryFirstInView_withOrWithoutASidewaysBar_data()
+    {
+        QTest::addColumn<int>("nameLength");
+        QTest::newRow("short names, no sideways bar") << 8;
+        QTest::newRow("long names, a sideways bar") << 300;
+    }
+
+    // As a transfer appends to the All Files List: a batch, then its last
+    // entry first in view; the sideways bar that long names bring, shown
+    // afterwards, makes the view lower but moves no row.
+    void transfers_leaveTheirLastEntryFirstInView_withOrWithoutASidewaysBar()
+    {
+        QFETCH(int, nameLength);
+        ListBox box(ListBox::ScrollRange::ToLastEntry);
+        box.resize(200, 150);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (int batch = 0; batch < 2; ++batch) {
+            QStringList entries;
+            for (int i = 0; i < 40; ++i)
+                entries.append(QString(nameLength, QChar('a' + batch)) + QString::number(i));
+            box.addItems(LineList::fromStrings(entries));
+            box.setTopIndex(box.listCount() - 1);
+            QTRY_COMPARE(box.horizontalScrollBar()->isVisible(), nameLength > 100);
+            QApplication::processEvents();
+            QCOMPARE(box.topIndex(), box.listCount() - 1);
+            QCOMPARE(box.indexAt(QPoint(2, 2)).row(), box.listCount() - 1);
+        }
+    }
+
     void longEntries_scrollSidewaysToTheirEnd_andAreTheirOwnTooltips_data()
     {
         QTest::addColumn<bool>("first");

@@ -4,6 +4,7 @@
 #include "list_boxes/file_list_box.h"
 #include "tests/main_window/transfer_window_test.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/off_window_thread.h"
 #include "tests/support/windows.h"
 #include "window_runtime/busy_work.h"
 
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // A click on a directory shows its files and appends them to the list; the
@@ -200,13 +202,15 @@ private slots:
         QVERIFY(arrivedWhileBusy);
         const QStringList once = QStringList{many()} + names;
         QCOMPARE(control<ListBox>("lstAllFiles")->entries().toStrings(), once + once);
-        QCOMPARE(readAllLines(*dialog->choice).value(), once + once);
+        const QString saved = *dialog->choice;
+        QCOMPARE(offWindowThread([saved] { return readAllLines(saved).value(); }), once + once);
     }
 
     void fileList_keepsAListingWhileItsDirectoryIsUnchanged_andReadsAChangedOne()
     {
         // Only a directory that has not changed for a while gives a reliable stamp.
-        QTRY_VERIFY_WITH_TIMEOUT(stampIsSettled(fileStamp(docs)), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            offWindowThread([this] { return stampIsSettled(fileStamp(docs)); }), 3000);
         auto* files = control<FileListBox>("File1");
         const auto shows = [&] {
             const FileListBox::Shown shown = files->setPath(docs);
@@ -237,6 +241,30 @@ private slots:
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
         menuCommand("mnuClearAllFilesList")->trigger();
         QCOMPARE(control<ListBox>("lstAllFiles")->listCount(), 0);
+    }
+
+    // Where no thread can be made (a limit of processes is reached), a click
+    // fails with a message instead of reading on the window's thread, and the
+    // window handles the next command.
+    void transfer_withoutAThread_saysSo_andTheNextCommandRuns()
+    {
+        const QModelIndex row = revealInTree(treeModel(), docs);
+        QVERIFY(waitForTreeReads(treeModel()));
+        control<ListBox>("lstAllFiles")->addItems(LineList::fromStrings({"kept"}));
+        const int status = runAsUnprivileged([&] {
+            const rlimit none{0, 0};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+                return 10;
+            control<DirectoryTree>("Dir1")->clickRow(row);
+            if (messages->shown.size() != 1 || !messages->shown[0].prompt.contains('"' + docs) ||
+                !messages->shown[0].prompt.contains("could not start"))
+                return 11;
+            if (control<ListBox>("lstAllFiles")->listCount() != 1)
+                return 12; // nothing added, nothing read here
+            menuCommand("mnuClearAllFilesList")->trigger();
+            return control<ListBox>("lstAllFiles")->listCount() == 0 ? 0 : 13;
+        });
+        QCOMPARE(status, 0);
     }
 };
 

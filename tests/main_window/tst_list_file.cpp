@@ -2,11 +2,16 @@
 #include "files/name_codec.h"
 #include "main_window/list_file.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/when_saves.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +35,7 @@ private slots:
         QVERIFY(directory->isValid());
         dialog.emplace();
         messages.emplace();
+        window.reset();
     }
 
     void save_setsUpTheDialog()
@@ -169,11 +175,84 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("x\r\n"));
     }
 
+    // A save left with Esc goes on. A later save of the same file, here
+    // through another name of its folder, waits until it is done and then
+    // runs; where that wait is left too, the later save is given up, and the
+    // message names the earlier one. The later is never overtaken.
+    void laterSave_ofAFileStillBeingSaved_isNeverOvertaken_data()
+    {
+        QTest::addColumn<bool>("leaveTheWait");
+        QTest::newRow("waits, then saves") << false;
+        QTest::newRow("wait left: given up") << true;
+    }
+
+    void laterSave_ofAFileStillBeingSaved_isNeverOvertaken()
+    {
+        QFETCH(bool, leaveTheWait);
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        // Writes wait while the file "hold" is there.
+        writeFile(directory->filePath("hold"), "");
+        const FuseMount mount({"--hold-writes=hold"}, directory->path());
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+        const QString path = mount.path("FileList.txt");
+        QVERIFY(QFile::link(mount.path(), directory->filePath("link")));
+        window.emplace();
+        window->show();
+        const QStringList earlier(100000, "an earlier line");
+        {
+            const WhenSaves writing([](const auto& saves) { return !saves.empty(); },
+                                    [this] { pressEscape(); });
+            dialog->choice = path;
+            saveAllFilesList(lines(earlier), *dialog, *messages);
+        }
+        QCOMPARE(messages->shown.size(), 1);
+        QVERIFY(laterSaveWaited(directory->filePath("link/FileList.txt"), leaveTheWait));
+        QFile::remove(directory->filePath("hold"));
+        QVERIFY(waitUntilNoSaveRuns(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        const QByteArray earlierContent = earlier.join("\r\n").toUtf8() + "\r\n";
+        QCOMPARE(readFile(mount.backingPath("FileList.txt")),
+                 leaveTheWait ? earlierContent : QByteArray("the later line\r\n"));
+        QCOMPARE(messages->shown.size(), leaveTheWait ? 2 : 1);
+        if (leaveTheWait)
+            QCOMPARE(messages->shown.last().prompt,
+                     QString("The All Files List was not saved to \"%1\": The All Files List is "
+                             "still being saved to \"%2\" by an earlier save, which the program "
+                             "stopped waiting for. Nothing of this save was written.")
+                         .arg(*dialog->choice, path));
+    }
+
 private:
+    void pressEscape() { QTest::keyClick(&*window, Qt::Key_Escape); }
+
+    // Saves the later list to path while the earlier save holds the file:
+    // once the later save waits for it, Esc leaves the wait, or the held
+    // writes go on. Whether the later save waited.
+    bool laterSaveWaited(const QString& path, bool leaveTheWait)
+    {
+        bool waited = false;
+        const WhenSaves waiting(anySaveWaits, [&] {
+            waited = true;
+            if (leaveTheWait)
+                pressEscape();
+            else
+                QFile::remove(directory->filePath("hold"));
+        });
+        // Should the later save not wait, the writes go on after a while, so
+        // that the test fails rather than hangs.
+        QTimer goOn;
+        goOn.callOnTimeout([this] { QFile::remove(directory->filePath("hold")); });
+        goOn.start(10'000);
+        dialog->choice = path;
+        saveAllFilesList(lines({"the later line"}), *dialog, *messages);
+        return waited;
+    }
+
     std::optional<QTemporaryDir> directory;
+    std::optional<QWidget> window;
     std::optional<ScriptedSaveDialog> dialog;
     std::optional<ScriptedMessageBox> messages;
 };
 
-QTEST_GUILESS_MAIN(ListFileTest)
+QTEST_MAIN(ListFileTest)
 #include "tst_list_file.moc"

@@ -1,5 +1,5 @@
 #include "about/about_content.h"
-#include "controls/save_dialog.h"
+#include "controls/dialog_folders.h"
 #include "directory_tree/directory_tree.h"
 #include "help/directory_list_help.h"
 #include "list_boxes/file_list_box.h"
@@ -9,10 +9,13 @@
 #include "tests/support/fuse_mount.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/busy_work.h"
+#include "window_runtime/jobs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,7 +66,7 @@ private slots:
         window.reset();
         QDir::setCurrent(QDir::tempPath());
         mount.reset(); // every call still waiting on it fails now
-        QTRY_COMPARE(offThread::unfinished(), 0);
+        QTRY_COMPARE(jobs::unfinished(), 0);
         backing.reset();
     }
 
@@ -82,6 +85,21 @@ private slots:
         QTRY_VERIFY(!model().hasChildren(row("slow")));
         QVERIFY(model().hasChildren(row("dead")));
         QVERIFY(messages->shown.isEmpty());
+    }
+
+    // `*` opens every folder below a row: a folder that never answers stays
+    // closed and keeps its expand mark (unknown is not empty), one that
+    // answered with no subfolder loses it.
+    void expandAll_keepsTheMarkOfAFolderThatNeverAnswers()
+    {
+        QTRY_VERIFY(row("dead").isValid() && row("slow").isValid());
+        tree()->setCurrentIndex(model().nearestIndexForPath(mount->path()));
+        QTest::keyClick(tree(), Qt::Key_Asterisk);
+        QTRY_VERIFY(!model().hasChildren(row("slow")));
+        QVERIFY(tree()->isExpanded(row("fast")));
+        QVERIFY(!tree()->isExpanded(row("dead")));
+        tree()->scrollTo(row("dead"));
+        QVERIFY(drawsExpandMark(*tree(), row("dead")));
     }
 
     void slowFolder_isTransferredWhole()
@@ -148,11 +166,70 @@ private slots:
                      qPrintable(message.prompt));
     }
 
+    // Clicks given while a slow folder is read are commands: each runs in its
+    // turn with the extension and check boxes of its click, and typing and
+    // check boxes act at once meanwhile.
+    void clicksDuringASlowRead_runInOrder_withTheSettingsOfTheirClick()
+    {
+        QTRY_VERIFY(row("slow").isValid() && row("fast").isValid());
+        auto* extension = control<QLineEdit>("txtExt");
+        auto* noDirectories = control<QCheckBox>("chkNoDirectories");
+        bool typedAtOnce = false;
+        QTimer::singleShot(100, this, [&] {
+            QTest::keyClicks(extension, "xyz");
+            typedAtOnce = busy::active() && extension->text() == "xyz";
+            click(row("fast"));
+            extension->clear();
+            QTest::mouseClick(noDirectories, Qt::LeftButton);
+            click(row("slow"));
+        });
+        click(row("slow"));
+        QVERIFY(typedAtOnce);
+        QVERIFY(noDirectories->isChecked());
+        const QString slow = mount->path("slow");
+        QTRY_COMPARE(allFiles(), (QStringList{slow, "s1.txt", "s2.txt", mount->path("fast"),
+                                              "s1.txt", "s2.txt"}));
+        QVERIFY(messages->shown.isEmpty());
+    }
+
+    // A read of a folder that never answers is joined by the next click on
+    // it: 300 clicks, each left with Esc, start one read, not 300.
+    void clicksOnADeadFolder_eachLeftWithEscape_startOneRead()
+    {
+        QTRY_VERIFY(row("dead").isValid());
+        const int jobsBefore = jobs::unfinished();
+        for (int i = 0; i < 300; ++i) {
+            QTimer::singleShot(0, tree(), [this] { QTest::keyClick(tree(), Qt::Key_Escape); });
+            click(row("dead"));
+        }
+        QCOMPARE(messages->shown.size(), 300);
+        QVERIFY(messages->shown.last().prompt.contains("did not answer"));
+        // What stays under way: the read of the folder's files, and at most one
+        // check of its expand mark, which the tree never starts twice. Reads of
+        // folders that answer (the slow one's mark, painted meanwhile) end.
+        QTRY_VERIFY2(jobs::unfinished() - jobsBefore <= 2,
+                     qPrintable(QString::number(jobs::unfinished() - jobsBefore)));
+        QVERIFY(!allFiles().contains("never.txt"));
+    }
+
+    // With the home folder on the dead folder: the dialog opens in the first
+    // wanted folder that answered, and its side panel holds the root alone.
     void saveDialog_opensInAFolderThatAnswers()
     {
-        const std::optional<QString> start =
-            firstAnsweringDirectory({mount->path("dead"), mount->path("fast")});
-        QCOMPARE(start, mount->path("fast"));
+        const std::optional<DialogFolders> folders =
+            checkDialogFolders({mount->path("dead"), mount->path("fast")}, mount->path("dead"));
+        QVERIFY(folders);
+        QCOMPARE(folders->opensIn, mount->path("fast"));
+        QCOMPARE(folders->notAnswered, QStringList{mount->path("dead")});
+        QVERIFY(!folders->homeAnswered);
+        QCOMPARE(folders->sidePanel, QStringList{"/"});
+    }
+
+    // Esc leaves the wait for the folders the save dialog may touch.
+    void saveDialog_escapeLeavesTheWaitForItsFolders()
+    {
+        escape.start(0); // fires within the wait
+        QVERIFY(!checkDialogFolders({mount->path("dead")}, mount->path("dead")));
     }
 
 private:

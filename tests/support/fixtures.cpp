@@ -1,7 +1,7 @@
 #include "tests/support/fixtures.h"
 
 #include "files/name_codec.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/jobs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -101,7 +101,7 @@ void waitUntilWorkersAreDone()
 {
     QElapsedTimer waited;
     waited.start();
-    while (offThread::unfinished() > 0 && waited.elapsed() < 10'000) {
+    while (jobs::unfinished() > 0 && waited.elapsed() < 10'000) {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         else

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -175,6 +176,18 @@ void FuseMount::unmount()
     while (!mountedFileSystemType(folder).isEmpty() && !deadline.hasExpired())
         QThread::msleep(10);
     removeFolders();
+}
+
+void FuseMount::stop()
+{
+    if (daemon.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP); // SIGKILL still ends it
+}
+
+void FuseMount::resume() const
+{
+    if (daemon.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
 }
 
 void FuseMount::removeFolders()

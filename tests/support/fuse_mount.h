@@ -47,6 +47,11 @@ public:
     QString backingPath(const QString& relative = {}) const;
     // Ends the file system now, as the destructor does; waiting callers fail.
     void unmount();
+    // Stops the daemon: from now on no call on the mount is answered, as on a
+    // server that stopped, until the mount ends or resume() is called.
+    void stop();
+    // Lets a stopped daemon answer again; safe from any thread.
+    void resume() const;
 
 private:
     bool waitUntilMounted();

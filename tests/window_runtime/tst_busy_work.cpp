@@ -1,7 +1,10 @@
+#include "tests/support/fixtures.h"
 #include "window_runtime/busy_work.h"
-#include "window_runtime/off_thread.h"
+#include "window_runtime/commands.h"
+#include "window_runtime/jobs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QTest>
@@ -9,9 +12,19 @@
 #include <QTimer>
 
 #include <atomic>
+#include <sys/resource.h>
 
-// Waiting for work on another thread while the window's thread goes on, and
-// leaving such a wait.
+namespace {
+
+int threadsOfThisProcess()
+{
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// Commands in order while the widgets stay live, jobs on threads of their own,
+// and the ends of a wait for a job.
 class BusyWorkTest : public QObject {
     Q_OBJECT
 
@@ -45,28 +58,38 @@ private slots:
         QVERIFY(!busy::active());
     }
 
-    void whenIdle_runsAtOnce_orAfterTheWork_inOrder()
+    // Typing acts at once during a wait; a command given meanwhile runs after
+    // the command that waits, and the commands after it in their order, each
+    // on its own turn.
+    void commands_runInOrder_whileTypingActsAtOnce()
     {
+        QLineEdit field;
+        field.show();
+        QApplication::setActiveWindow(&field);
+        field.setFocus();
         QStringList done;
-        busy::whenIdle([&] { done.append("now"); });
+        commands::give([&] { done.append("now"); });
         QCOMPARE(done, QStringList{"now"});
-        // The work ends only once the timer has queued its actions during it.
-        QSemaphore queued;
+        // The waiting command's work ends only once the window's thread has
+        // shown the typed key and given the commands.
+        QSemaphore typed;
         QTimer::singleShot(0, [&] {
-            busy::whenIdle([&] { done.append("first"); });
-            busy::whenIdle([&] {
+            QTest::keyClick(&field, Qt::Key_A);
+            commands::give([&] { done.append("first " + field.text()); });
+            commands::give([&] {
                 done.append("second");
                 busy::wait([] {});
             });
-            busy::whenIdle([&] { done.append("third"); });
-            done.append("queued");
-            queued.release();
+            commands::give([&] { done.append("third"); });
+            done.append("typed " + field.text());
+            typed.release();
         });
-        bool queuedDuringTheWork = false;
-        busy::wait([&] { queuedDuringTheWork = queued.tryAcquire(1, 20000); });
-        QVERIFY(queuedDuringTheWork);
-        done.append("work done");
-        QTRY_COMPARE(done, (QStringList{"now", "queued", "work done", "first", "second", "third"}));
+        commands::give([&] {
+            busy::wait([&] { typed.tryAcquire(1, 20000); });
+            done.append("waited");
+        });
+        QTRY_COMPARE(done, (QStringList{"now", "typed a", "waited", "first a", "second", "third"}));
+        QTRY_VERIFY(!commands::underWay());
     }
 
     void escape_leavesTheWait_andWhatTheWorkReturnsLaterIsDropped()
@@ -82,32 +105,98 @@ private slots:
         });
         QCOMPARE(waited.ending, busy::Ending::Escape);
         QVERIFY(!waited.result);
-        QCOMPARE(offThread::unfinished(), 1); // the work goes on, unobserved
+        QCOMPARE(jobs::unfinished(), 1); // the work goes on, unobserved
         release->store(true);
-        QTRY_COMPARE(offThread::unfinished(), 0);
+        QTRY_COMPARE(jobs::unfinished(), 0);
     }
 
-    void inputDuringAWait_isHandledAfterIt_inOrder_withActionsQueuedAmongIt()
+    // Closing a window during a wait that may be left by closing ends it; the
+    // close itself is a command that runs after the one that waited.
+    void closing_endsTheWait_andClosesAfterTheCommand()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        std::optional<busy::Ending> ending;
+        bool visibleAfterTheWait = false;
+        QTimer::singleShot(50, [&] { window.close(); });
+        commands::give([&] {
+            ending = busy::wait([release] {
+                while (!release->load())
+                    QThread::msleep(5);
+            });
+            visibleAfterTheWait = window.isVisible();
+        });
+        QTRY_VERIFY(ending.has_value());
+        QCOMPARE(*ending, busy::Ending::Closing);
+        QVERIFY(visibleAfterTheWait);
+        QTRY_VERIFY(!window.isVisible());
+        release->store(true);
+        QTRY_COMPARE(jobs::unfinished(), 0);
+    }
+
+    // Reads of one key join the read under way, also once their waits are
+    // left: many waits on a folder that does not answer hold one thread.
+    void readsOfOneKey_joinTheReadUnderWay()
     {
         QLineEdit field;
         field.show();
-        QApplication::setActiveWindow(&field);
-        field.setFocus();
-        QStringList order;
-        connect(&field, &QLineEdit::textEdited, [&](const QString& text) { order.append(text); });
-        // The work ends only once the keys have been typed during it.
-        QSemaphore typed;
-        QTimer::singleShot(0, [&] {
-            QTest::keyClick(&field, Qt::Key_A);
-            busy::whenIdle([&] { order.append("action"); });
-            QTest::keyClick(&field, Qt::Key_B);
-            typed.release();
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const int threadsBefore = threadsOfThisProcess();
+        std::atomic<int> started = 0;
+        for (int i = 0; i < 300; ++i) {
+            QTimer::singleShot(0, [&] { QTest::keyClick(&field, Qt::Key_Escape); });
+            const busy::Waited<int> left =
+                busy::awaitRead<int>("folder", [release, &started](std::atomic<qsizetype>&) {
+                    ++started;
+                    while (!release->load())
+                        QThread::msleep(5);
+                    return 7;
+                });
+            QCOMPARE(left.ending, busy::Ending::Escape);
+        }
+        QCOMPARE(jobs::unfinished(), 1);
+        QVERIFY(threadsOfThisProcess() <= threadsBefore + 1);
+        // The next wait joins it too, and takes its answer.
+        QTimer::singleShot(0, [release] { release->store(true); });
+        const busy::Waited<int> answered =
+            busy::awaitRead<int>("folder", [](std::atomic<qsizetype>&) { return 0; });
+        QVERIFY(answered.answered());
+        QCOMPARE(*answered.result, 7);
+        QCOMPARE(started.load(), 1);
+        QTRY_COMPARE(jobs::unfinished(), 0);
+    }
+
+    // Where no thread can be made (a limit of processes is reached), the work
+    // fails at once and never runs on the window's thread; a stream ends.
+    void noThread_failsTheWork_withoutRunningItHere()
+    {
+        const int status = runAsUnprivileged([] {
+            const rlimit none{0, 0};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+                return 10;
+            bool ran = false;
+            if (busy::wait([&] { ran = true; }) != busy::Ending::NoThread || ran)
+                return 11;
+            const busy::Waited<int> read =
+                busy::awaitRead<int>("folder", [](std::atomic<qsizetype>&) { return 1; });
+            if (read.ending != busy::Ending::NoThread)
+                return 12;
+            QObject receiver;
+            bool ended = false;
+            jobs::stream<int>(
+                &receiver, [](const auto& hand, const auto&) { hand(1); },
+                [](const std::vector<int>&) {}, [&] { ended = true; });
+            QCoreApplication::processEvents();
+            if (!ended)
+                return 13;
+            return busy::unansweredMessage(busy::Ending::NoThread, "The folder", "/a")
+                           .contains("\"/a\"")
+                       ? 0
+                       : 14;
         });
-        bool typedDuringTheWork = false;
-        busy::wait([&] { typedDuringTheWork = typed.tryAcquire(1, 20000); });
-        QVERIFY(typedDuringTheWork);
-        QVERIFY2(field.text().isEmpty(), "typing waits for the work");
-        QTRY_COMPARE(order, (QStringList{"a", "action", "ab"}));
+        QCOMPARE(status, 0);
     }
 };
 

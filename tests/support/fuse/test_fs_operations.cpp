@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -15,6 +17,30 @@
 
 namespace {
 const TestFsSettings* settings = nullptr;
+
+// The path each open descriptor was opened by: write and fsync are given
+// none (nullpath_ok).
+std::mutex pathsLock;
+std::map<int, std::string> openedPaths;
+
+void remember(int descriptor, const char* path)
+{
+    const std::lock_guard held(pathsLock);
+    openedPaths[descriptor] = path;
+}
+
+std::string pathOf(int descriptor)
+{
+    const std::lock_guard held(pathsLock);
+    const auto found = openedPaths.find(descriptor);
+    return found == openedPaths.end() ? std::string() : found->second;
+}
+
+void forget(int descriptor)
+{
+    const std::lock_guard held(pathsLock);
+    openedPaths.erase(descriptor);
+}
 } // namespace
 
 const TestFsSettings& testFsSettings()
@@ -165,6 +191,7 @@ int openFile(const char* path, fuse_file_info* file)
     const int descriptor = ::open(backingPath(path).c_str(), file->flags);
     if (descriptor < 0)
         return -errno;
+    remember(descriptor, path);
     file->fh = handleFor(descriptor, settings->readsNever(path), neverReadMark);
     return 0;
 }
@@ -177,6 +204,8 @@ int createFile(const char* path, mode_t mode, fuse_file_info* file)
     const int descriptor = ::open(target.c_str(), file->flags | O_CREAT, mode);
     if (descriptor < 0)
         return -errno;
+    remember(descriptor, path);
+    settings->note("create", path);
     file->fh = handleFor(descriptor, settings->readsNever(path), neverReadMark);
     return ownedByCaller(target, 0);
 }
@@ -194,7 +223,11 @@ int writeFile(const char* path, const char* buffer, size_t size, off_t offset, f
 {
     if (settings->holdIfDead(path))
         return -EINTR;
-    return outcome(::pwrite(descriptorOf(file), buffer, size, offset));
+    const std::string opened = pathOf(descriptorOf(file));
+    settings->holdWrite(opened);
+    const int written = outcome(::pwrite(descriptorOf(file), buffer, size, offset));
+    settings->note("write", opened);
+    return written;
 }
 
 int fileSystemStatus(const char* path, struct statvfs* status)
@@ -206,6 +239,7 @@ int fileSystemStatus(const char* path, struct statvfs* status)
 
 int releaseFile(const char* /*path*/, fuse_file_info* file)
 {
+    forget(descriptorOf(file));
     ::close(descriptorOf(file));
     return 0;
 }
@@ -215,7 +249,18 @@ int syncFile(const char* path, int dataOnly, fuse_file_info* file)
     if (settings->holdIfDead(path))
         return -EINTR;
     const int descriptor = descriptorOf(file);
-    return outcome(dataOnly != 0 ? ::fdatasync(descriptor) : ::fsync(descriptor));
+    const int synced = outcome(dataOnly != 0 ? ::fdatasync(descriptor) : ::fsync(descriptor));
+    settings->note("fsync", pathOf(descriptor));
+    return synced;
+}
+
+int syncDirectory(const char* path, int /*dataOnly*/, fuse_file_info* file)
+{
+    if (settings->holdIfDead(path))
+        return -EINTR;
+    const int synced = outcome(::fsync(descriptorOf(file)));
+    settings->note("fsyncdir", pathOf(descriptorOf(file)));
+    return synced;
 }
 
 int openDirectory(const char* path, fuse_file_info* file)
@@ -228,6 +273,7 @@ int openDirectory(const char* path, fuse_file_info* file)
     const int descriptor = ::open(backingPath(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (descriptor < 0)
         return -errno;
+    remember(descriptor, path);
     file->fh = handleFor(descriptor, slow, slowMark);
     return 0;
 }
@@ -280,6 +326,7 @@ fuse_operations testFsOperations(const TestFsSettings& chosen)
     table.statfs = fileSystemStatus;
     table.release = releaseFile;
     table.fsync = syncFile;
+    table.fsyncdir = syncDirectory;
     table.opendir = openDirectory;
     table.readdir = readDirectory;
     table.releasedir = releaseFile; // both close the handle's descriptor

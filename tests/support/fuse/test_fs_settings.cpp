@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fuse.h>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -18,6 +20,10 @@ Mounts the folder BACKING on MOUNTPOINT, passing every request through, except:
   --delay=MS         that delay in milliseconds (3000 unless given)
   --never=PATH       no request on PATH or anything below it is ever answered
   --never-read=PATH  PATH can be looked up and opened, but read() is never answered
+  --slow-writes=PATH  each write to a file at or below PATH answers after the delay
+  --hold-writes=FILE  writes wait while FILE (in the backing folder) exists
+  --record=LOG        notes each create, write, fsync and fsyncdir with its
+                     path in the file LOG, one a line, in the order answered
   --refuse-modes=ENOSYS|EPERM|EOPNOTSUPP
                      chmod, chown and setting or removing extended attributes fail
                      with that error, and no file shows extended attributes
@@ -79,6 +85,12 @@ bool parseOption(const std::string& argument, TestFsSettings& settings)
         settings.never.push_back(relativePath(value.c_str()));
     else if (name == "--never-read")
         settings.neverRead.push_back(relativePath(value.c_str()));
+    else if (name == "--slow-writes")
+        settings.slowWrites.push_back(relativePath(value.c_str()));
+    else if (name == "--hold-writes")
+        settings.holdWritesWhile = relativePath(value.c_str());
+    else if (name == "--record")
+        settings.record = value;
     else if (name == "--delay")
         return parseDelay(value, settings.delayMs);
     else if (name == "--refuse-modes")
@@ -147,6 +159,29 @@ bool TestFsSettings::listsSlowly(const char* path) const
 void TestFsSettings::delay() const
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+}
+
+void TestFsSettings::holdWrite(const std::string& path) const
+{
+    if (matchesAny(slowWrites, path.c_str(), true))
+        delay();
+    const std::string hold = backing + '/' + holdWritesWhile;
+    while (!holdWritesWhile.empty() && ::access(hold.c_str(), F_OK) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void TestFsSettings::note(const char* request, const std::string& path) const
+{
+    if (record.empty())
+        return;
+    static std::mutex lock;
+    const std::lock_guard held(lock);
+    const std::string line = std::string(request) + ' ' + relativePath(path.c_str()) + '\n';
+    const int log = ::open(record.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log < 0)
+        return;
+    [[maybe_unused]] const ssize_t written = ::write(log, line.data(), line.size());
+    ::close(log);
 }
 
 // Killing the daemon closes /dev/fuse, and the kernel fails every caller still

@@ -12,6 +12,9 @@ struct TestFsSettings {
     std::vector<std::string> neverRead;
     int delayMs = 3000;
     int refuseModes = 0; // the error chmod, chown and xattr changes fail with; 0: none
+    std::vector<std::string> slowWrites;
+    std::string holdWritesWhile; // relative to the backing folder; "" for none
+    std::string record;          // the file the requests are noted in; "" for none
 
     // For a path as FUSE gives it ("/a/b", or null for a removed file): each
     // returns at once where the path is not named. holdIfDead waits at or
@@ -21,6 +24,11 @@ struct TestFsSettings {
     bool listsSlowly(const char* path) const; // a --slow folder
     bool readsNever(const char* path) const;  // a --never-read file
     void delay() const;                       // waits the --delay
+    // Before a write to the file at path: waits the --delay where it is at or
+    // below a --slow-writes path, and while the --hold-writes file exists.
+    void holdWrite(const std::string& path) const;
+    // Notes "request path" in the --record file.
+    void note(const char* request, const std::string& path) const;
 };
 
 // The request stays unanswered until the file system ends, or until the

@@ -1,13 +1,11 @@
-// How deep a way the view lays out at once.
-//
-// The view lays out an expanded way in a time that grows with the square of
-// its depth, since each level adds its rows to the count of every level above
-// it: 2,000 levels take a few milliseconds, 30,000 several seconds. So below
-// that many levels the list shows everything from "/"; deeper, it shows the
-// last levels of the way only, below a root row kept out of sight, and the
-// rows at the top show their whole path instead of their name. Left on such a
-// row moves the root up, so every folder on the way is reached by keys.
-#include "directory_tree/directory_tree.h"
+#include "directory_tree/depth_window.h"
+
+#include "directory_tree/directory_tree_model.h"
+
+#include <QTreeView>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -17,36 +15,44 @@ constexpr int levelsAboveRow = 1000;
 
 } // namespace
 
-int DirectoryTree::rootLevel() const
+DepthWindow::DepthWindow(QTreeView& view, DirectoryTreeModel& directories,
+                         std::function<void()> layOutLater, std::function<void()> rootMoved)
+    : view(view)
+    , directories(directories)
+    , layOutLater(std::move(layOutLater))
+    , rootMoved(std::move(rootMoved))
+{}
+
+int DepthWindow::rootLevel() const
 {
-    return directories.depthOf(rootIndex()); // -1 for the whole tree
+    return directories.depthOf(view.rootIndex()); // -1 for the whole tree
 }
 
-int DirectoryTree::shownDepthOf(const QModelIndex& index) const
+int DepthWindow::shownDepthOf(const QModelIndex& index) const
 {
     return directories.depthOf(index) - rootLevel() - 1;
 }
 
-QModelIndex DirectoryTree::ancestorAt(QModelIndex index, int level) const
+QModelIndex DepthWindow::ancestorAt(QModelIndex index, int level) const
 {
     while (index.isValid() && directories.depthOf(index) > level)
         index = index.parent();
     return index;
 }
 
-void DirectoryTree::keepRootNear(const QModelIndex& index)
+void DepthWindow::keepRootNear(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
     const int level = directories.depthOf(index);
     const int root = rootLevel();
     const bool shown = level > root && level <= root + shownLevels &&
-                       (root < 0 || ancestorAt(index, root) == rootIndex());
+                       (root < 0 || ancestorAt(index, root) == view.rootIndex());
     if (!shown)
         moveRootTo(level < shownLevels ? QModelIndex() : ancestorAt(index, level - levelsAboveRow));
 }
 
-void DirectoryTree::keepRootNearLastOf(const QList<QPersistentModelIndex>& rows)
+void DepthWindow::keepRootNearLastOf(const QList<QPersistentModelIndex>& rows)
 {
     for (auto last = rows.crbegin(); last != rows.crend(); ++last) {
         if (last->isValid()) {
@@ -56,23 +62,22 @@ void DirectoryTree::keepRootNearLastOf(const QList<QPersistentModelIndex>& rows)
     }
 }
 
-void DirectoryTree::moveRootTo(const QModelIndex& root)
+void DepthWindow::moveRootTo(const QModelIndex& root)
 {
-    const QModelIndex former = rootIndex();
+    const QModelIndex former = view.rootIndex();
     if (root == former)
         return;
     // Expanding and collapsing only record what they do until the root has
     // moved: a layout from the former root could take seconds.
-    scheduleDelayedItemsLayout();
+    layOutLater();
     if (former.isValid())
         closeWayBelow(former, directories.depthOf(root) + shownLevels);
-    setRootIndex(root);
+    view.setRootIndex(root);
     directories.setWholePathsBelow(root);
-    childTextWidths.clear();
-    markWidthOutdated();
+    rootMoved();
 }
 
-void DirectoryTree::closeWayBelow(const QModelIndex& former, int level)
+void DepthWindow::closeWayBelow(const QModelIndex& former, int level)
 {
     // The way the former root showed goes on below it, expanded: from the new
     // root all of it would be laid out. It is closed at the deepest level the
@@ -81,21 +86,21 @@ void DirectoryTree::closeWayBelow(const QModelIndex& former, int level)
     while (row.isValid() && directories.depthOf(row) < level)
         row = expandedChildOf(row);
     if (row.isValid())
-        collapse(row);
+        view.collapse(row);
 }
 
-QModelIndex DirectoryTree::expandedChildOf(const QModelIndex& parent) const
+QModelIndex DepthWindow::expandedChildOf(const QModelIndex& parent) const
 {
-    const int rows = isExpanded(parent) ? directories.rowCount(parent) : 0;
+    const int rows = view.isExpanded(parent) ? directories.rowCount(parent) : 0;
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = directories.index(row, 0, parent);
-        if (isExpanded(child))
+        if (view.isExpanded(child))
             return child;
     }
     return {};
 }
 
-QString DirectoryTree::rowName(const QModelIndex& index) const
+QString DepthWindow::rowName(const QModelIndex& index) const
 {
     if (directories.showsWholePath(index))
         return directories.pathOf(index);
