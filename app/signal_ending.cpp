@@ -7,6 +7,8 @@
 #include "files/recovery_files.h"
 #include "files/saves_under_way.h"
 
+#include <QSocketNotifier>
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +90,18 @@ void keepEdits(const EditsToKeep& edits, Clock::time_point deadline)
          "\".\n");
 }
 
+// A copy of edits that shares no data with them. The window's thread hands
+// its edits to the ending thread this way: a string the two threads shared
+// would be freed by whichever dropped it last, and on the window's thread
+// that may be inside Qt (a widget's own copy), whose atomic count a race
+// checker cannot see (Qt is not built for one); it would take that free for
+// a race with the ending thread's drop.
+EditsToKeep ownCopy(const EditsToKeep& edits)
+{
+    return {QString(edits.path.constData(), edits.path.size()),
+            QByteArray(edits.content.constData(), edits.content.size()), edits.makeFolder};
+}
+
 } // namespace
 
 SignalEnding::SignalEnding(EditsSource takeEdits, Ending end)
@@ -96,6 +111,15 @@ SignalEnding::SignalEnding(EditsSource takeEdits, Ending end)
     if (::pipe2(signalPipe, O_CLOEXEC) != 0 ||
         ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK) != 0) // the handler never waits
         qFatal("No pipe for the signals that end the program: %s", std::strerror(errno));
+    askWindow = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (askWindow < 0)
+        qFatal("No descriptor to wake the window's thread: %s", std::strerror(errno));
+    auto* asked = new QSocketNotifier(askWindow, QSocketNotifier::Read, this);
+    connect(asked, &QSocketNotifier::activated, this, [this] {
+        eventfd_t count = 0;
+        ::eventfd_read(askWindow, &count);
+        answerEdits();
+    });
     signalsReceived = 0;
     ending = std::thread([this] { waitForSignal(); });
     setHandlers(noteSignal);
@@ -109,6 +133,7 @@ SignalEnding::~SignalEnding()
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
+    ::close(askWindow);
 }
 
 void SignalEnding::waitForSignal()
@@ -138,11 +163,33 @@ std::optional<EditsToKeep> SignalEnding::editsFromWindowThread()
 {
     auto handed = std::make_shared<std::promise<std::optional<EditsToKeep>>>();
     std::future<std::optional<EditsToKeep>> edits = handed->get_future();
-    QMetaObject::invokeMethod(
-        this, [this, handed] { handed->set_value(takeEdits()); }, Qt::QueuedConnection);
+    {
+        const std::lock_guard held(questionLock);
+        question = handed;
+    }
+    // Not a queued call: Qt would hand its event over under a lock of its own
+    // that a race checker cannot see (Qt is not built for one), and the
+    // window's thread's event filters read every event. The wake-up carries
+    // nothing; the question goes through questionLock.
+    ::eventfd_write(askWindow, 1);
     if (edits.wait_for(windowThreadAnswersWithin) == std::future_status::ready)
         return edits.get();
     tell("Zembrik Transfer: the window did not answer; help edits not saved, if any, could not "
          "be kept.\n");
     return std::nullopt;
+}
+
+void SignalEnding::answerEdits()
+{
+    std::shared_ptr<std::promise<std::optional<EditsToKeep>>> asked;
+    {
+        const std::lock_guard held(questionLock);
+        asked = std::move(question);
+    }
+    if (!asked)
+        return;
+    std::optional<EditsToKeep> edits = takeEdits();
+    if (edits)
+        edits = ownCopy(*edits);
+    asked->set_value(std::move(edits));
 }

@@ -5,6 +5,9 @@
 #include <QObject>
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -41,8 +44,15 @@ private:
     void waitForSignal();
     void endAfter(int signal);
     std::optional<EditsToKeep> editsFromWindowThread();
+    void answerEdits();
 
     EditsSource takeEdits;
     Ending end;
     std::thread ending;
+    // The ending thread's question to the window's thread: written to
+    // askWindow (an eventfd the window's thread listens to), and handed over
+    // under questionLock (see editsFromWindowThread).
+    int askWindow = -1;
+    std::mutex questionLock;
+    std::shared_ptr<std::promise<std::optional<EditsToKeep>>> question;
 };

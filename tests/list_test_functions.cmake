@@ -3,8 +3,8 @@
 # skip a case (QSKIP) gets one entry NAME.function for each test function it
 # lists (-functions): an entry whose function skipped, in whole or for a row of
 # its data, and failed nowhere shows in ctest as skipped; a failure stays a
-# failure. Any other program is one entry, NAME.
-set(properties "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8\" TIMEOUT 60")
+# failure. Any other program is one entry, NAME. TIMEOUT is its time limit.
+set(properties "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8\" TIMEOUT ${TIMEOUT}")
 file(STRINGS ${SOURCE} skips REGEX "QSKIP\\(")
 if(NOT skips)
     file(WRITE ${OUTPUT} "add_test(${NAME} \"${PROGRAM}\")\n"

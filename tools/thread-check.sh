@@ -17,6 +17,8 @@ fi
 cmake --build "$build_dir" -j2
 # die_after_fork=0: the tests' children fork without exec and start threads.
 # history_size=4: enough of each thread's past to name both sides of a race.
-export TSAN_OPTIONS="suppressions=$root/tools/tsan.supp die_after_fork=0 history_size=4 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# atexit_sleep_ms=0: ThreadSanitizer would wait a second in every ending
+# process that has other threads; the tests time how fast a signal ends one.
+export TSAN_OPTIONS="suppressions=$root/tools/tsan.supp die_after_fork=0 history_size=4 second_deadlock_stack=1 atexit_sleep_ms=0 ${TSAN_OPTIONS:-}"
 cd "$build_dir"
 ctest --output-on-failure -j"$((2 * $(nproc)))" "$@"

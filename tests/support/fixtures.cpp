@@ -15,6 +15,8 @@
 #include <dirent.h>
 #include <filesystem>
 #include <grp.h>
+#include <iterator>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -118,13 +120,45 @@ void hideInheritedWindows()
         window->hide();
 }
 
+// The threads of this process besides the one asking.
+int otherThreads()
+{
+    std::error_code failed;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", failed);
+    return failed ? 0 : static_cast<int>(std::distance(tasks, {})) - 1;
+}
+
+// Only under ThreadSanitizer (GCC 12's): it knows a thread by its pthread_t
+// and still counts the parent's other threads (QtTest's watchdog) as running
+// in the child. A thread the child makes on a stack one of them left behind
+// gets the same pthread_t, and joining it ends the child ("dup thread with
+// used id"). Threads that take those stacks first, and never end, keep the
+// work's threads off them.
+void occupyInheritedStacks([[maybe_unused]] int inheritedThreads)
+{
+#ifdef __SANITIZE_THREAD__
+    for (int made = 0; made < inheritedThreads; ++made) {
+        pthread_t holder{};
+        ::pthread_create(
+            &holder, nullptr,
+            [](void*) -> void* {
+                for (;;)
+                    ::pause();
+            },
+            nullptr);
+    }
+#endif
+}
+
 } // namespace
 
 int runInChild(const std::function<int()>& work)
 {
     waitUntilWorkersAreDone();
+    const int inheritedThreads = otherThreads();
     const pid_t child = ::fork();
     if (child == 0) {
+        occupyInheritedStacks(inheritedThreads);
         hideInheritedWindows();
         ::_exit(work());
     }

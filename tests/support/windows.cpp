@@ -27,7 +27,12 @@ QModelIndex revealInTree(DirectoryTreeModel& model, const QString& path)
 
 bool waitForTreeReads(const DirectoryTreeModel& model)
 {
-    return QTest::qWaitFor([&] { return !model.isReading(); }, 5000);
+#ifdef __SANITIZE_THREAD__
+    constexpr int readsWithinMs = 30'000; // ThreadSanitizer slows the reads several times
+#else
+    constexpr int readsWithinMs = 5000;
+#endif
+    return QTest::qWaitFor([&] { return !model.isReading(); }, readsWithinMs);
 }
 
 bool drawsExpandMark(QTreeView& tree, const QModelIndex& row)
