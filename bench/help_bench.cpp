@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -74,6 +75,13 @@ QString seconds(double value)
     return QString::asprintf("%.3f s", value);
 }
 
+// Writes a fixture the way the program writes files: never on the window's
+// thread (the file layer checks that in debug builds).
+void writeOffWindowThread(const QString& path, const QByteArray& content)
+{
+    std::async(std::launch::async, [&] { writeFileContent(path, content); }).get();
+}
+
 // The same text in two base directories, so that each activation that
 // alternates between them loads it anew.
 QStringList twoBases(const QString& root, const QByteArray& content)
@@ -81,7 +89,7 @@ QStringList twoBases(const QString& root, const QByteArray& content)
     QStringList bases{root + "/a", root + "/b"};
     for (const QString& base : bases) {
         QDir().mkpath(base);
-        writeFileContent(helpFilePath(base), content);
+        writeOffWindowThread(helpFilePath(base), content);
     }
     return bases;
 }
@@ -140,7 +148,7 @@ void measureViewer(const QString& self, const QString& root)
     for (const auto& [name, content] : texts) {
         const QString base = root + "/viewer";
         QDir().mkpath(base);
-        writeFileContent(helpFilePath(base), content);
+        writeOffWindowThread(helpFilePath(base), content);
         QProcess process;
         process.start(self, {"--viewer", base});
         process.waitForFinished(-1);
