@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -121,13 +122,32 @@ public:
     // holds no lock while it waits.
     template <typename Work> void run(const Work& work)
     {
-        QMetaObject::invokeMethod(
-            &receiver,
-            [this, &work] {
-                const std::shared_lock measuring(measuresGate());
-                work(fonts);
-            },
-            Qt::BlockingQueuedConnection);
+        // Not a blocking queued call: the locks of Qt's event queue and of its
+        // wait are invisible to a race checker (Qt is not built for one), so
+        // both hand-overs go through locks of this program's own.
+        std::mutex doneLock;
+        std::condition_variable doneSignal;
+        bool done = false;
+        {
+            const std::lock_guard posting(postLock);
+            QMetaObject::invokeMethod(
+                &receiver,
+                [&] {
+                    {
+                        const std::lock_guard posted(postLock);
+                    }
+                    {
+                        const std::shared_lock measuring(measuresGate());
+                        work(fonts);
+                    }
+                    const std::lock_guard told(doneLock);
+                    done = true;
+                    doneSignal.notify_one();
+                },
+                Qt::QueuedConnection);
+        }
+        std::unique_lock waiting(doneLock);
+        doneSignal.wait(waiting, [&] { return done; });
     }
 
 private:
@@ -165,6 +185,9 @@ private:
     static inline std::atomic<MeasuringThread*> current = nullptr;
     static inline const pid_t startingProcess = ::getpid(); // the program's own process
     pid_t process = ::getpid();
+    // Held while a call is posted to the thread; static, so that the call
+    // reaches it before it reads anything the poster wrote.
+    static inline std::mutex postLock;
     QThread thread;
     QObject receiver;
     KeptFonts fonts;

@@ -80,8 +80,20 @@ int unfinished()
 void toWindowThread(std::function<void()> action)
 {
     const std::lock_guard held(receiverLock);
-    if (receiver)
-        QMetaObject::invokeMethod(receiver, std::move(action), Qt::QueuedConnection);
+    if (!receiver)
+        return;
+    QMetaObject::invokeMethod(
+        receiver,
+        [action = std::move(action)] {
+            // Taken once, so that all the poster did under it, the call's
+            // own making included, is ordered before the call in the eyes of
+            // a race checker, which cannot see the lock of Qt's event queue.
+            {
+                const std::lock_guard posted(receiverLock);
+            }
+            action();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace detail {
