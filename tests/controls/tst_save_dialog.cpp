@@ -136,14 +136,7 @@ private slots:
         const int status = runInChild([&] {
             ScriptedMessageBox notes;
             QtSaveDialog dialog("Save All Files List", notes);
-            QString openedIn;
-            whileShown([&](QFileDialog* shownDialog) {
-                openedIn = shownDialog->directory().absolutePath();
-                closeLater(shownDialog, false);
-                return true;
-            });
-            dialog.showSave(setupIn(QString()));
-            return openedIn == directory->path() ? 0 : 1;
+            return folderOpenedIn(dialog) == directory->path() ? 0 : 1;
         });
         QDir::setCurrent(QDir::rootPath());
         QCOMPARE(status, 0);
@@ -200,14 +193,7 @@ private slots:
         const int status = runWhileStopped(mount, [&] {
             ScriptedMessageBox notes;
             QtSaveDialog dialog("Save All Files List", notes, home);
-            QString openedIn;
-            whileShown([&](QFileDialog* shownDialog) {
-                openedIn = shownDialog->directory().absolutePath();
-                closeLater(shownDialog, false);
-                return true;
-            });
-            dialog.showSave(setupIn(QString()));
-            if (openedIn != home)
+            if (folderOpenedIn(dialog) != home)
                 return 1;
             return notes.shown.size() == 1 &&
                            notes.shown[0].prompt.contains("The working folder did not answer")
@@ -219,6 +205,20 @@ private slots:
     }
 
 private:
+    // The folder the dialog opens in when asked where to save from the working
+    // folder; it is closed with Cancel.
+    QString folderOpenedIn(QtSaveDialog& dialog)
+    {
+        QString openedIn;
+        whileShown([&](QFileDialog* shownDialog) {
+            openedIn = shownDialog->directory().absolutePath();
+            closeLater(shownDialog, false);
+            return true;
+        });
+        dialog.showSave(setupIn(QString()));
+        return openedIn;
+    }
+
     // Runs work in a child process while mount is stopped. A thread the child
     // left waiting on the mount may keep it from ending (some calls cannot be
     // given up), so the child lets the mount answer again once it has its
