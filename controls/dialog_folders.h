@@ -14,11 +14,11 @@ struct DialogFolders {
     QString workingDirectory; // where "" was wanted: the path found, "" when none was
 };
 
-// Qt's dialog looks at every folder on the way to the folder it shows, lists
-// that folder, and looks at the folders of its side panel, all on the window's
-// thread. So each of them is first checked on a worker of its own: the wanted
-// folders in order ("" stands for the working directory, found on the worker
-// too), then home and the root. A folder counts as answering when it and every
+// Where the save dialog opens, and what its side panel offers: each folder
+// it may open in is first checked on a worker of its own, the wanted folders
+// in order ("" stands for the working directory, found on the worker too),
+// then home and the root, so that the dialog opens in one that answers and
+// offers only those that did. A folder counts as answering when it and every
 // folder on the way to it answered within half a second. Nothing when the user
 // left the wait (Esc).
 std::optional<DialogFolders> checkDialogFolders(const QStringList& wanted, const QString& home);

@@ -6,8 +6,6 @@
 #include <optional>
 
 class MessageBox;
-class QFileDialog;
-class QFileIconProvider;
 
 // What the save dialog is set up with before it is shown.
 struct SaveDialogSetup {
@@ -26,18 +24,14 @@ public:
     virtual void rememberSavedFile(const QString& path) { (void)path; }
 };
 
-// The filter in the dialog's own form: "description (pattern)" entries, ";;" between.
-QString dialogNameFilters(const QString& filter);
-
-// Qt's own file dialog, set up so that no file in the directory it shows can
-// block it: it judges files by name and kind only, never by reading them.
-// Its default directory is the directory of the last file saved in this run,
-// and before any save the working directory. It opens only in a directory
-// that answers (checkDialogFolders): one on a mount that does not answer
-// within half a second gives way to the next, then to the home folder and the
-// root, and messages says which did not answer. Its side panel holds only
-// folders that answered, and while it is open it takes for the home folder
-// one that answered. It keeps nothing after the program ends.
+// The program's own save dialog (FolderSaveDialog), which reads every folder
+// off the window's thread. Its default directory is the directory of the last
+// file saved in this run, and before any save the working directory. It
+// opens only in a directory that answers (checkDialogFolders): one on a mount
+// that does not answer within half a second gives way to the next, then to
+// the home folder and the root, and messages says which did not answer. Its
+// side panel holds only folders that answered. It keeps nothing after the
+// program ends.
 class QtSaveDialog : public SaveDialog {
 public:
     // home: the user's home folder, which the side panel shows where it answers.
@@ -49,12 +43,10 @@ public:
 
 private:
     QStringList defaultDirectories() const;
-    static void setUp(QFileDialog& dialog, QFileIconProvider& icons, const SaveDialogSetup& setup);
 
     QString title;
     MessageBox& messages;
     QString home;
     QString lastSavedDirectory;
-    QString workingFolder;              // the working directory, once found
-    bool workingDirectoryMoved = false; // to the folder of a dialog
+    QString workingFolder; // the working directory, once found
 };
