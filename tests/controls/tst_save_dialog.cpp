@@ -1,3 +1,5 @@
+#include "controls/folder_entries_model.h"
+#include "controls/folder_save_dialog.h"
 #include "controls/save_dialog.h"
 #include "files/line_chain.h"
 #include "files/name_codec.h"
@@ -7,25 +9,26 @@
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QFileSystemModel>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include <climits>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The real save dialog, offscreen. Each one runs in a child process under an
-// alarm: a dialog that blocks fails the test instead of hanging it.
+// The save dialog, offscreen. The dialog itself is shown without a loop of
+// its own and driven as a user would; the seam, which runs it modally, runs
+// in a child process under an alarm, so that a dialog that blocks fails the
+// test instead of hanging it.
 class SaveDialogTest : public QObject {
     Q_OBJECT
 
@@ -34,63 +37,178 @@ private slots:
     {
         directory.emplace();
         QVERIFY(directory->isValid());
+        messages = ScriptedMessageBox();
     }
 
-    void cleanup() { removeTree(directory->path()); }
-
-    // It lists the directory, paints it and is cancelled without hanging,
-    // whatever the directory holds, and reads no file to tell its type. (An
-    // open of the named pipe would wait forever: five seconds is no speed
-    // goal, only ample room on a loaded machine.)
-    void opensListsAndCancels_withoutHanging_readingNoFile_data()
+    void cleanup()
     {
-        QTest::addColumn<bool>("inProc");
-        QTest::newRow("a named pipe and a file without a suffix") << false;
-        QTest::newRow("/proc") << true;
+        dialog.reset();
+        removeTree(directory->path());
     }
 
-    void opensListsAndCancels_withoutHanging_readingNoFile()
+    // It opens in its folder with the offered name ready to be typed over,
+    // lists the folders first and then the files its filter matches, each in
+    // display order, and reads no file to tell its kind: a named pipe, which
+    // an open would wait on for ever, is a row like any other.
+    void opensWithTheOfferedName_listsFoldersThenMatchingFiles()
     {
-        QFETCH(bool, inProc);
-        const QString shown = inProc ? QString("/proc") : directory->path();
-        const QByteArray plain = encodeBytes(directory->filePath("plain"));
-        writeFile(directory->filePath("plain"), "hello\n");
-        QVERIFY(::mkfifo(encodeBytes(directory->filePath("pipe")).constData(), 0644) == 0);
+        for (const char* folder : {"beta", "Alpha", ".hidden"})
+            QVERIFY(QDir(directory->path()).mkdir(folder));
+        for (const char* file : {"b.txt", "A.TXT", "c.dat", ".h.txt"})
+            writeFile(directory->filePath(file), "x");
+        QVERIFY(::mkfifo(encodeBytes(directory->filePath("pipe.txt")).constData(), 0644) == 0);
         // Any read of the file would now bring its access time forward.
+        const QByteArray plain = encodeBytes(directory->filePath("b.txt"));
         const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};
         QVERIFY(::utimensat(AT_FDCWD, plain.constData(), times, 0) == 0);
 
-        const int status = runInChild([&] {
-            QElapsedTimer clock;
-            clock.start();
-            ScriptedMessageBox notes;
-            QtSaveDialog dialog("Save All Files List", notes);
-            bool listed = false;
-            whileShown([&](QFileDialog* shownDialog) {
-                auto* files = shownDialog->findChild<QFileSystemModel*>();
-                if (!files || files->rowCount(files->index(shown)) == 0)
-                    return false;
-                shownDialog->grab(); // paints the rows, icons and types included
-                listed = true;
-                closeLater(shownDialog, false);
-                return true;
-            });
-            SaveDialogSetup setup = setupIn(shown);
-            setup.filter = "All files|*"; // every file is a row (the pipe is left out as a
-                                          // special file, yet looked at)
-            const auto chosen = dialog.showSave(setup);
-            if (chosen || !listed)
-                return 1;
-            return clock.elapsed() < 5000 ? 0 : 2;
-        });
-        QCOMPARE(status, 0);
+        QVERIFY(open(directory->path()));
+        QCOMPARE(rows(), (QStringList{"Alpha", "beta", "A.TXT", "b.txt", "pipe.txt"}));
+        dialog->grab(); // paints the rows
+        auto* name = nameBox();
+        QCOMPARE(name->text(), QString(expectedListFileName));
+        QCOMPARE(name->selectedText(), name->text());
+        QCOMPARE(QApplication::focusWidget(), name);
+        QCOMPARE(dialog->findChild<QComboBox*>("saveAsType")->currentText(), QString("*.txt "));
+        QCOMPARE(dialog->findChild<QComboBox*>("lookIn")->currentText(), directory->path());
         struct stat info {};
         QVERIFY(::stat(plain.constData(), &info) == 0);
         QCOMPARE(info.st_atim.tv_sec, times[0].tv_sec);
     }
 
-    // It opens where the last save of this run went; before any save, and
-    // after a save that failed, in the working directory.
+    void typedNameAndEnter_givesTheWholePath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("a name") << "list.txt" << "list.txt";
+        QTest::newRow("into a subfolder") << "sub/../sub/list.txt" << "sub/list.txt";
+        QTest::newRow("the offered name") << QString() << QString(expectedListFileName);
+    }
+
+    void typedNameAndEnter_givesTheWholePath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QVERIFY(QDir(directory->path()).mkdir("sub"));
+        QVERIFY(open(directory->path()));
+        if (!typed.isEmpty())
+            QTest::keyClicks(nameBox(), typed);
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->chosenPath(), directory->filePath(chosen));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Enter on a folder's row, or a folder's name typed and Enter, enters it;
+    // Backspace in the list and Alt+Up go up; Esc cancels.
+    void entersFoldersAndGoesUp_byKeyboard()
+    {
+        const QString sub = directory->filePath("sub");
+        QVERIFY(QDir().mkpath(sub + "/deeper"));
+        QVERIFY(open(directory->path()));
+        auto* list = dialog->findChild<QListView*>("entries");
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_COMPARE(dialog->shownFolder(), sub);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(rows(), QStringList{"deeper"});
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QTRY_COMPARE(dialog->shownFolder(), directory->path());
+
+        nameBox()->setFocus();
+        nameBox()->setText("sub/deeper");
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QTRY_COMPARE(dialog->shownFolder(), sub + "/deeper");
+        QCOMPARE(nameBox()->text(), QString(expectedListFileName)); // offered again
+        QTest::keyClick(nameBox(), Qt::Key_Up, Qt::AltModifier);
+        QTRY_COMPARE(dialog->shownFolder(), sub);
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(nameBox(), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+
+    // A file of the chosen name is replaced only when the user says so; No
+    // leaves the dialog open.
+    void existingFile_asksBeforeReplacing()
+    {
+        writeFile(directory->filePath(expectedListFileName), "earlier");
+        QVERIFY(open(directory->path()));
+        messages.answers = {MessageBox::No, MessageBox::Yes};
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].prompt,
+                 QString("\"FileList.txt\" already exists.\nDo you want to replace it?"));
+        QCOMPARE(messages.shown[0].flags, MessageBox::YesNo | MessageBox::SecondButtonDefault);
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(dialog->chosenPath(), directory->filePath(expectedListFileName));
+    }
+
+    // A name that is not valid UTF-8, or holds a line break, shows as a row
+    // and comes back byte for byte as the path chosen.
+    void oddNames_showAndRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9.txt");
+        QTest::newRow("a line break") << QByteArray("two\nlines.txt");
+    }
+
+    void oddNames_showAndRoundTrip()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray folder = encodeBytes(directory->path());
+        writeRawFile(folder + '/' + name, "x");
+        QVERIFY(open(directory->path()));
+        QCOMPARE(rows(), QStringList{displayTextInRow(decodeBytes(name))});
+        auto* list = dialog->findChild<QListView*>("entries");
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QCOMPARE(nameBox()->text(), rows().constFirst());
+        messages.answers = {MessageBox::Yes};
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(encodeBytes(dialog->chosenPath()), folder + '/' + name);
+    }
+
+    // A folder on a mount that never answers: the dialog stays live and says
+    // which folder does not answer, Esc leaves the wait and keeps the folder
+    // shown, and the user saves elsewhere.
+    void folderNeverAnswering_leftWithEsc_savedElsewhere()
+    {
+        if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        FuseMount mount({"--never=dead"});
+        QVERIFY2(mount.isMounted(), qPrintable(mount.errorString()));
+        QVERIFY(QDir().mkpath(mount.backingPath("dead")));
+        QVERIFY(open(mount.path()));
+        QCOMPARE(rows(), QStringList{"dead"});
+        auto* list = dialog->findChild<QListView*>("entries");
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        auto* status = dialog->findChild<QLabel*>("status");
+        QTRY_VERIFY(status->isVisible() && status->text().contains("does not answer"));
+        QVERIFY(status->text().contains(mount.path("dead")));
+        nameBox()->setFocus();
+        QTest::keyClick(nameBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameBox(), "typed");
+        QCOMPARE(nameBox()->text(), QString("typed")); // typing works meanwhile
+        QTest::keyClick(nameBox(), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(status->text().contains("stopped waiting"));
+        QCOMPARE(dialog->shownFolder(), mount.path());
+        nameBox()->setText(directory->filePath("elsewhere.txt"));
+        QTest::keyClick(nameBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->chosenPath(), directory->filePath("elsewhere.txt"));
+    }
+
+    // The seam opens where the last save of this run went; before any save,
+    // and after a save that failed, in the working directory.
     void opensInTheDirectoryOfTheLastSuccessfulSave()
     {
         const QString working = directory->filePath("working");
@@ -103,24 +221,22 @@ private slots:
         QVERIFY(QDir::setCurrent(working));
         const int status = runInChild([&] {
             ScriptedMessageBox notes;
-            QtSaveDialog dialog("Save All Files List", notes);
-            ScriptedMessageBox messages;
+            notes.answers = {MessageBox::Yes}; // replace the named pipe
+            QtSaveDialog seam("Save All Files List", notes);
+            ScriptedMessageBox saveMessages;
             QStringList openedIn;
             QStringList choices{saved + "/FileList.txt", refused + "/FileList.txt", ""};
-            whileShown([&](QFileDialog* shownDialog) {
-                openedIn.append(shownDialog->directory().absolutePath());
-                const QString choice = choices.takeFirst();
-                shownDialog->selectFile(choice);
-                closeLater(shownDialog, !choice.isEmpty());
-                return true;
+            whileShown([&](FolderSaveDialog* shown) {
+                openedIn.append(shown->shownFolder());
+                choose(shown, choices.takeFirst());
             });
             const LineChain entries(LineList::fromStrings({"/somewhere", "a.txt"}));
             for (int save = 0; save < 3; ++save)
-                saveAllFilesList(entries, dialog, messages);
+                saveAllFilesList(entries, seam, saveMessages);
             const QStringList expected{working, saved, saved};
             if (openedIn != expected)
                 return 1;
-            return messages.shown.size() == 1 ? 0 : 2; // the refused save said so
+            return saveMessages.shown.size() == 1 ? 0 : 2; // the refused save said so
         });
         QDir::setCurrent(QDir::rootPath());
         QCOMPARE(status, 0);
@@ -135,16 +251,16 @@ private slots:
         QVERIFY(QDir().rmdir(gone));
         const int status = runInChild([&] {
             ScriptedMessageBox notes;
-            QtSaveDialog dialog("Save All Files List", notes);
-            return folderOpenedIn(dialog) == directory->path() ? 0 : 1;
+            QtSaveDialog seam("Save All Files List", notes);
+            return opened(seam).folder == directory->path() ? 0 : 1;
         });
         QDir::setCurrent(QDir::rootPath());
         QCOMPARE(status, 0);
     }
 
     // The home folder on a mount that stopped answering after the start: the
-    // dialog opens in the wanted folder, which answered, its side panel holds
-    // no home folder, and while it is open its home is the folder it shows.
+    // dialog opens in the wanted folder, which answered, and its side panel
+    // holds the root alone.
     void homeStopped_opensWhereAFolderAnsweredWithoutIt()
     {
         if (const QString why = FuseMount::unavailableReason(); !why.isEmpty())
@@ -156,19 +272,11 @@ private slots:
         const QString wanted = directory->path();
         const int status = runWhileStopped(mount, [&] {
             ScriptedMessageBox notes;
-            QtSaveDialog dialog("Save All Files List", notes, home);
-            QStringList seen;
-            whileShown([&](QFileDialog* shownDialog) {
-                seen.append(shownDialog->directory().absolutePath());
-                seen.append(QDir::homePath());
-                for (const QUrl& url : shownDialog->sidebarUrls())
-                    seen.append(url.toLocalFile());
-                closeLater(shownDialog, false);
-                return true;
-            });
-            dialog.showSave(setupIn(wanted));
-            const QStringList expected{wanted, wanted, "/"};
-            return seen == expected && notes.shown.isEmpty() ? 0 : 1;
+            QtSaveDialog seam("Save All Files List", notes, home);
+            const Opened seen = opened(seam, wanted);
+            return seen.folder == wanted && seen.places == QStringList{"/"} && notes.shown.isEmpty()
+                       ? 0
+                       : 1;
         });
         QCOMPARE(status, 0);
     }
@@ -192,8 +300,8 @@ private slots:
         const QString home = directory->path();
         const int status = runWhileStopped(mount, [&] {
             ScriptedMessageBox notes;
-            QtSaveDialog dialog("Save All Files List", notes, home);
-            if (folderOpenedIn(dialog) != home)
+            QtSaveDialog seam("Save All Files List", notes, home);
+            if (opened(seam).folder != home)
                 return 1;
             return notes.shown.size() == 1 &&
                            notes.shown[0].prompt.contains("The working folder did not answer")
@@ -205,18 +313,46 @@ private slots:
     }
 
 private:
-    // The folder the dialog opens in when asked where to save from the working
-    // folder; it is closed with Cancel.
-    QString folderOpenedIn(QtSaveDialog& dialog)
+    // Shows the dialog in folder, without a loop of its own, once it lists it.
+    bool open(const QString& folder)
     {
-        QString openedIn;
-        whileShown([&](QFileDialog* shownDialog) {
-            openedIn = shownDialog->directory().absolutePath();
-            closeLater(shownDialog, false);
-            return true;
+        dialog = std::make_unique<FolderSaveDialog>("Save All Files List", messages);
+        dialog->begin(setupIn(folder), folder, {"/"}, directory->path());
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        return QTest::qWaitFor([&] { return dialog->shownFolder() == folder; }, 5000);
+    }
+
+    QLineEdit* nameBox() const { return dialog->findChild<QLineEdit*>("fileName"); }
+
+    QStringList rows() const
+    {
+        const auto* list = dialog->findChild<QListView*>("entries");
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown.append(list->model()->index(row, 0).data().toString());
+        return shown;
+    }
+
+    struct Opened {
+        QString folder;
+        QStringList places;
+    };
+
+    // Where the seam's dialog opens, and the side panel it shows; it is
+    // closed with Cancel.
+    static Opened opened(QtSaveDialog& seam, const QString& wanted = {})
+    {
+        Opened seen;
+        whileShown([&](FolderSaveDialog* shown) {
+            seen.folder = shown->shownFolder();
+            const auto* places = shown->findChild<QListWidget*>("places");
+            for (int row = 0; row < places->count(); ++row)
+                seen.places.append(places->item(row)->text());
+            choose(shown, {});
         });
-        dialog.showSave(setupIn(QString()));
-        return openedIn;
+        seam.showSave(setupIn(wanted));
+        return seen;
     }
 
     // Runs work in a child process while mount is stopped. A thread the child
@@ -260,33 +396,34 @@ private:
                 .initDir = initialDirectory};
     }
 
-    // Calls act with each modal file dialog shown until act says it is done
-    // with it (act closes it later, from the event loop, as a user would).
-    // Answers Yes when the dialog asks whether to replace a file. An alarm
-    // ends the child process after ten seconds.
-    static void whileShown(const std::function<bool(QFileDialog*)>& act)
+    // Calls act with each modal save dialog once it lists its folder. An
+    // alarm ends the child process after ten seconds.
+    static void whileShown(const std::function<void(FolderSaveDialog*)>& act)
     {
         ::alarm(10);
         auto* poll = new QTimer(qApp);
-        auto* done = new QPointer<QFileDialog>;
+        auto* done = new QPointer<FolderSaveDialog>;
         QObject::connect(poll, &QTimer::timeout, [act, done] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* question = qobject_cast<QMessageBox*>(modal))
-                question->button(QMessageBox::Yes)->click();
-            else if (auto* shown = qobject_cast<QFileDialog*>(modal); shown && shown != *done)
-                if (act(shown))
-                    *done = shown;
+            auto* shown = qobject_cast<FolderSaveDialog*>(QApplication::activeModalWidget());
+            if (shown && shown != *done && !shown->shownFolder().isEmpty()) {
+                *done = shown;
+                act(shown);
+            }
         });
         poll->start(10);
     }
 
-    static void closeLater(QFileDialog* dialog, bool accept)
+    // Types path in the File name box and presses Enter, or Esc when path is "".
+    static void choose(FolderSaveDialog* shown, const QString& path)
     {
-        const char* button = accept ? "accept" : "reject"; // accept as its Save button does
-        QMetaObject::invokeMethod(dialog, button, Qt::QueuedConnection);
+        auto* name = shown->findChild<QLineEdit*>("fileName");
+        name->setText(path);
+        QTest::keyClick(name, path.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
     }
 
     std::optional<QTemporaryDir> directory;
+    ScriptedMessageBox messages;
+    std::unique_ptr<FolderSaveDialog> dialog;
 };
 
 QTEST_MAIN(SaveDialogTest)

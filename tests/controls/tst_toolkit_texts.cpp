@@ -1,6 +1,5 @@
 #include "controls/clock.h"
 #include "controls/message_box.h"
-#include "controls/save_dialog.h"
 
 #include <QLocale>
 #include <QTest>
@@ -155,12 +154,6 @@ private slots:
         QCOMPARE(displayedTitle(QString(mostTitleUnits, 't')), QString(mostTitleUnits, 't'));
         QCOMPARE(displayedTitle(QString(mostTitleUnits + 1, 't')),
                  QString(mostTitleUnits, 't') + QChar(0x2026));
-    }
-
-    void dialogNameFilters_pairsDescriptionWithPattern()
-    {
-        QCOMPARE(dialogNameFilters("*.txt |*.txt"), QString("*.txt  (*.txt)"));
-        QCOMPARE(dialogNameFilters("Text|*.txt|All|*"), QString("Text (*.txt);;All (*)"));
     }
 };
 
