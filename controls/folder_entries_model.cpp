@@ -28,8 +28,7 @@ QString FolderEntriesModel::nameAt(int row) const
 
 int FolderEntriesModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0
-                            : static_cast<int>(entries.folders.size() + entries.files.size());
+    return parent.isValid() ? 0 : static_cast<int>(entries.folders.size() + entries.files.size());
 }
 
 QVariant FolderEntriesModel::data(const QModelIndex& index, int role) const

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,8 +109,8 @@ void FolderSaveDialog::arrangeControls()
     grid->setRowStretch(1, 1);
     places->setMaximumWidth(places->fontMetrics().averageCharWidth() * 24);
     // The order the eye reads them in; the File name box has the focus first.
-    const QList<QWidget*> order{lookIn, upButton, places, list, nameBox, typeBox, saveButton,
-                                cancelButton};
+    const QList<QWidget*> order{lookIn,  upButton, places,     list,
+                                nameBox, typeBox,  saveButton, cancelButton};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -156,9 +157,12 @@ void FolderSaveDialog::begin(const SaveDialogSetup& setup, const QString& folder
     for (const SaveFilter& filter : std::as_const(filters))
         typeBox->addItem(filter.description);
     places->clear();
+    // Each place by its own name, such as the home folder's; its path in a tip.
     for (const QString& place : sidePanel) {
+        const QString name = place == "/" ? place : place.sliced(place.lastIndexOf('/') + 1);
         auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon),
-                                         displayTextInRow(place), places);
+                                         displayTextInRow(name), places);
+        item->setToolTip(displayTextInRow(place));
         item->setData(rawRole, place);
     }
     offeredName = setup.fileName;
@@ -187,11 +191,11 @@ void FolderSaveDialog::goTo(const QString& folder)
 void FolderSaveDialog::showFolder(const QString& folder, const FolderEntries& read)
 {
     const QString failure =
-        read.error == 0 ? QString()
-                        : tr("The folder %1 could not be read: %2")
-                              .arg(quotedName(folder),
-                                   failureReason(systemFailure(folder, FileAction::List,
-                                                               read.error)));
+        read.error == 0
+            ? QString()
+            : tr("The folder %1 could not be read: %2")
+                  .arg(quotedName(folder),
+                       failureReason(systemFailure(folder, FileAction::List, read.error)));
     setStatus(failure);
     if (read.error != 0 && read.folders.isEmpty() && read.files.isEmpty())
         return; // it stays in the folder it showed
@@ -230,7 +234,8 @@ void FolderSaveDialog::save()
         return;
     const bool wantsFolder = typed.endsWith('/');
     const auto check = jobs::joinOrStart<ChosenKind>(
-        "save dialog check\n" + path, [path](std::atomic<qsizetype>&) { return checkChosenPath(path); });
+        "save dialog check\n" + path,
+        [path](std::atomic<qsizetype>&) { return checkChosenPath(path); });
     if (!check->started) {
         setStatus(busy::unansweredMessage(busy::Ending::NoThread, tr("The folder"), path));
         return;
@@ -259,9 +264,9 @@ void FolderSaveDialog::judgeChosen(const QString& path, ChosenKind kind, bool wa
 bool FolderSaveDialog::replaceAllowed(const QString& path)
 {
     const QString name = path.sliced(path.lastIndexOf('/') + 1);
-    const int answer = messages.show(
-        tr("%1 already exists.\nDo you want to replace it?").arg(quotedName(name)),
-        MessageBox::YesNo | MessageBox::SecondButtonDefault, title);
+    const int answer =
+        messages.show(tr("%1 already exists.\nDo you want to replace it?").arg(quotedName(name)),
+                      MessageBox::YesNo | MessageBox::SecondButtonDefault, title);
     // The box gives the focus back to the program's window it was shown over.
     activateWindow();
     nameBox->setFocus();
@@ -302,9 +307,15 @@ QString FolderSaveDialog::typedName() const
     return text == displayTextInRow(pickedName) ? pickedName : text;
 }
 
+// A path wider than the dialog breaks anywhere rather than widen it.
 void FolderSaveDialog::setStatus(const QString& text)
 {
-    status->setText(text);
+    const QFontMetricsF metrics(status->font());
+    const qreal widest = width() * 0.8;
+    status->setText(wrappableText(text, [&](QStringView name) {
+        return metrics.horizontalAdvance(name.toString()) <= widest;
+    }));
+    status->setAccessibleName(text);
     status->setVisible(!text.isEmpty());
 }
 

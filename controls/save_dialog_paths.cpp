@@ -23,7 +23,8 @@ bool matchesFrom(QStringView name, QStringView pattern)
             }
             return false;
         }
-        if (name.isEmpty() || (pattern.front() != '?' && !sameLetter(pattern.front(), name.front())))
+        if (name.isEmpty() ||
+            (pattern.front() != '?' && !sameLetter(pattern.front(), name.front())))
             return false;
         name = name.sliced(1);
         pattern = pattern.sliced(1);

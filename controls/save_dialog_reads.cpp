@@ -1,11 +1,11 @@
 #include "controls/save_dialog_reads.h"
 
+#include "controls/save_dialog_paths.h"
 #include "files/directory_reader.h"
 #include "files/file_failure.h"
 #include "files/name_codec.h"
 #include "files/open_directory.h"
 #include "files/thread_check.h"
-#include "controls/save_dialog_paths.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -301,6 +301,79 @@
     </message>
 </context>
 <context>
+    <name>FolderSaveDialog</name>
+    <message>
+        <source>Look in</source>
+        <translation>Suchen in</translation>
+    </message>
+    <message>
+        <source>Up one level (Alt+Up)</source>
+        <translation>Eine Ebene höher (Alt+Nach-oben)</translation>
+    </message>
+    <message>
+        <source>Up one level</source>
+        <translation>Eine Ebene höher</translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation>Orte</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Ordner und Dateien</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Save as type</source>
+        <translation>Dateityp</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Save as type:</source>
+        <translation>Dateityp:</translation>
+    </message>
+    <message>
+        <source>The folder</source>
+        <translation>Der Ordner</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be read: %2</source>
+        <translation>Der Ordner %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not answer. Choose another folder, or press Esc to stop waiting for it.</source>
+        <translation>Der Ordner %1 antwortet nicht. Wählen Sie einen anderen Ordner, oder drücken Sie Esc, um nicht länger auf ihn zu warten.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Den Ordner %1 gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ist schon vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+</context>
+<context>
     <name>HelpText</name>
     <message>
         <source>The help text</source>
@@ -457,10 +530,6 @@ Drop the changes and load it again?</source>
     <message>
         <source>File</source>
         <translation>Datei</translation>
-    </message>
-    <message>
-        <source>%1 File</source>
-        <translation>%1-Datei</translation>
     </message>
 </context>
 <context>

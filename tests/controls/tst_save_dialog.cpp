@@ -80,8 +80,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("a name") << "list.txt" << "list.txt";
-        QTest::newRow("into a subfolder") << "sub/../sub/list.txt" << "sub/list.txt";
+        QTest::newRow("a name") << "list.txt"
+                                << "list.txt";
+        QTest::newRow("into a subfolder") << "sub/../sub/list.txt"
+                                          << "sub/list.txt";
         QTest::newRow("the offered name") << QString() << QString(expectedListFileName);
     }
 
@@ -191,15 +193,15 @@ private slots:
         list->setCurrentIndex(list->model()->index(0, 0));
         QTest::keyClick(list, Qt::Key_Return);
         auto* status = dialog->findChild<QLabel*>("status");
-        QTRY_VERIFY(status->isVisible() && status->text().contains("does not answer"));
-        QVERIFY(status->text().contains(mount.path("dead")));
+        QTRY_VERIFY(status->isVisible() && status->accessibleName().contains("does not answer"));
+        QVERIFY(status->accessibleName().contains(mount.path("dead")));
         nameBox()->setFocus();
         QTest::keyClick(nameBox(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(nameBox(), "typed");
         QCOMPARE(nameBox()->text(), QString("typed")); // typing works meanwhile
         QTest::keyClick(nameBox(), Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
-        QVERIFY(status->text().contains("stopped waiting"));
+        QVERIFY(status->accessibleName().contains("stopped waiting"));
         QCOMPARE(dialog->shownFolder(), mount.path());
         nameBox()->setText(directory->filePath("elsewhere.txt"));
         QTest::keyClick(nameBox(), Qt::Key_Return);
@@ -348,7 +350,7 @@ private:
             seen.folder = shown->shownFolder();
             const auto* places = shown->findChild<QListWidget*>("places");
             for (int row = 0; row < places->count(); ++row)
-                seen.places.append(places->item(row)->text());
+                seen.places.append(places->item(row)->toolTip());
             choose(shown, {});
         });
         seam.showSave(setupIn(wanted));

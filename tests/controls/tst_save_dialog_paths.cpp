@@ -11,19 +11,32 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("a name") << "list.txt" << "/a/b/list.txt";
-        QTest::newRow("a relative path") << "c/list.txt" << "/a/b/c/list.txt";
-        QTest::newRow("the folder above") << "../list.txt" << "/a/list.txt";
-        QTest::newRow("above the root") << "../../../../x" << "/x";
-        QTest::newRow("from the root") << "/tmp//x/./y.txt" << "/tmp/x/y.txt";
-        QTest::newRow("a folder, slash after") << "c/" << "/a/b/c";
-        QTest::newRow("the folder itself") << "." << "/a/b";
-        QTest::newRow("home") << "~/list.txt" << "/home/me/list.txt";
-        QTest::newRow("home alone") << "~" << "/home/me";
-        QTest::newRow("tilde inside a name") << "~x" << "/a/b/~x";
-        QTest::newRow("blanks are kept") << " x .txt" << "/a/b/ x .txt";
-        QTest::newRow("an undecodable byte") << QString("caf") + QChar(0xDCE9) << QString("/a/b/caf") + QChar(0xDCE9);
-        QTest::newRow("nothing typed") << "" << "";
+        QTest::newRow("a name") << "list.txt"
+                                << "/a/b/list.txt";
+        QTest::newRow("a relative path") << "c/list.txt"
+                                         << "/a/b/c/list.txt";
+        QTest::newRow("the folder above") << "../list.txt"
+                                          << "/a/list.txt";
+        QTest::newRow("above the root") << "../../../../x"
+                                        << "/x";
+        QTest::newRow("from the root") << "/tmp//x/./y.txt"
+                                       << "/tmp/x/y.txt";
+        QTest::newRow("a folder, slash after") << "c/"
+                                               << "/a/b/c";
+        QTest::newRow("the folder itself") << "."
+                                           << "/a/b";
+        QTest::newRow("home") << "~/list.txt"
+                              << "/home/me/list.txt";
+        QTest::newRow("home alone") << "~"
+                                    << "/home/me";
+        QTest::newRow("tilde inside a name") << "~x"
+                                             << "/a/b/~x";
+        QTest::newRow("blanks are kept") << " x .txt"
+                                         << "/a/b/ x .txt";
+        QTest::newRow("an undecodable byte")
+            << QString("caf") + QChar(0xDCE9) << QString("/a/b/caf") + QChar(0xDCE9);
+        QTest::newRow("nothing typed") << ""
+                                       << "";
     }
 
     void resolveTypedName_givesTheWholePath()
