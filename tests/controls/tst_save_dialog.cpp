@@ -1,4 +1,4 @@
-#include "controls/folder_entries_model.h"
+#include "controls/dialog_wait.h"
 #include "controls/folder_save_dialog.h"
 #include "controls/save_dialog.h"
 #include "files/line_chain.h"
@@ -15,12 +15,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <climits>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,6 +211,31 @@ private slots:
         QCOMPARE(dialog->chosenPath(), directory->filePath("elsewhere.txt"));
     }
 
+    // A wait shows the busy pointer and says after half a second that its
+    // job does not answer; a wait given up for another drops its answer, even
+    // one that comes first.
+    void dialogWait_dropsTheAnswerOfAWaitLeft()
+    {
+        QWidget window;
+        DialogWait wait(&window);
+        QSignalSpy notAnswering(&wait, &DialogWait::notAnswering);
+        std::promise<void> firstMayEnd;
+        std::promise<void> secondMayEnd;
+        const auto first = startedJob(firstMayEnd.get_future());
+        const auto second = startedJob(secondMayEnd.get_future());
+        QStringList answered;
+        wait.begin(first, [&] { answered.append("first"); });
+        QVERIFY(notAnswering.wait(5000));
+        QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
+        wait.begin(second, [&] { answered.append("second"); });
+        firstMayEnd.set_value();
+        QTRY_VERIFY(first->done.load());
+        secondMayEnd.set_value();
+        QTRY_COMPARE(answered, QStringList{"second"});
+        QVERIFY(!wait.waiting());
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+    }
+
     // The seam opens where the last save of this run went; before any save,
     // and after a save that failed, in the working directory.
     void opensInTheDirectoryOfTheLastSuccessfulSave()
@@ -340,6 +367,16 @@ private:
         QString folder;
         QStringList places;
     };
+
+    // A job that ends once mayEnd is set.
+    static std::shared_ptr<jobs::State> startedJob(std::future<void> mayEnd)
+    {
+        auto state = std::make_shared<jobs::State>();
+        jobs::start(
+            [ending = std::make_shared<std::future<void>>(std::move(mayEnd))] { ending->wait(); },
+            state);
+        return state;
+    }
 
     // Where the seam's dialog opens, and the side panel it shows; it is
     // closed with Cancel.
