@@ -267,8 +267,6 @@ bool FolderSaveDialog::replaceAllowed(const QString& path)
     const int answer =
         messages.show(tr("%1 already exists.\nDo you want to replace it?").arg(quotedName(name)),
                       MessageBox::YesNo | MessageBox::SecondButtonDefault, title);
-    // The box gives the focus back to the program's window it was shown over.
-    activateWindow();
     nameBox->setFocus();
     return answer == MessageBox::Yes;
 }

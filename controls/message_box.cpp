@@ -156,7 +156,11 @@ QString displayedTitle(const QString& title)
 
 int QtMessageBox::show(const QString& prompt, int flags, const QString& title)
 {
-    QWidget* parent = parentWindow ? parentWindow() : nullptr;
+    // Over a dialog of the program's that is open (the save dialog asks
+    // before it replaces a file), which the focus then goes back to.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent && parentWindow)
+        parent = parentWindow();
     PromptBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(messageBoxTitle(title));
     box.setPrompt(prompt);

@@ -55,8 +55,9 @@ QString wrappableText(const QString& shown,
 // A title, which has one row: cut short with an ellipsis.
 QString displayedTitle(const QString& title);
 
-// Shows QMessageBox, application-modal, over the window that parentWindow names
-// (the program's window that is being worked in), or the active window.
+// Shows QMessageBox, application-modal, over the program's dialog that is open,
+// or else over the window that parentWindow names (the program's window that
+// is being worked in), or the active window.
 class QtMessageBox : public MessageBox {
 public:
     int show(const QString& prompt, int flags = OkOnly, const QString& title = {}) override;
