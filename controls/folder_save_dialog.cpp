@@ -1,5 +1,6 @@
 #include "controls/folder_save_dialog.h"
 
+#include "controls/announcement.h"
 #include "controls/dialog_wait.h"
 #include "controls/folder_entries_model.h"
 #include "controls/message_box.h"
@@ -77,6 +78,7 @@ void FolderSaveDialog::createControls()
     status->setWordWrap(true);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status->hide();
+    statusSpoken = new Announcement(this);
     nameBox = new QLineEdit;
     nameBox->setObjectName("fileName");
     nameBox->setAccessibleName(tr("File name"));
@@ -315,6 +317,8 @@ void FolderSaveDialog::setStatus(const QString& text)
     }));
     status->setAccessibleName(text);
     status->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        statusSpoken->announce(text);
 }
 
 QStringList FolderSaveDialog::patterns() const

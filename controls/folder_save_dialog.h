@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class Announcement;
 class DialogWait;
 class FolderEntriesModel;
 class MessageBox;
@@ -81,6 +82,7 @@ private:
     QListWidget* places = nullptr;
     QListView* list = nullptr;
     QLabel* status = nullptr;
+    Announcement* statusSpoken = nullptr; // what the status line says, for screen readers
     QLineEdit* nameBox = nullptr;
     QComboBox* typeBox = nullptr;
     QPushButton* saveButton = nullptr;

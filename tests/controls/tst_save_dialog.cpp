@@ -197,6 +197,9 @@ private slots:
         auto* status = dialog->findChild<QLabel*>("status");
         QTRY_VERIFY(status->isVisible() && status->accessibleName().contains("does not answer"));
         QVERIFY(status->accessibleName().contains(mount.path("dead")));
+        // and screen readers are told
+        QCOMPARE(dialog->findChild<QWidget*>("announcement")->accessibleName(),
+                 status->accessibleName());
         nameBox()->setFocus();
         QTest::keyClick(nameBox(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(nameBox(), "typed");
