@@ -65,29 +65,16 @@ struct KeyFromBytes {
     qsizetype switchAt = 0;
     qsizetype keyBytes = 0;
 
-    // The name's kind, if key is what it gives.
-    static std::optional<KeyFromBytes> of(QByteArrayView name, QByteArrayView key)
+    // The name's kind, if it is one: its folding read from its bytes, never
+    // made (most such names would otherwise be folded only to find that out).
+    static std::optional<KeyFromBytes> of(QByteArrayView name)
     {
-        static constexpr char replacement[] = "\xef\xbf\xbd";
         if (name.size() > mostBytes)
             return std::nullopt;
-        KeyFromBytes made{name.size(), 0};
-        for (qsizetype at = 0; at < name.size(); ++at) {
-            const auto byte = static_cast<unsigned char>(name[at]);
-            const QByteArrayView rest = key.sliced(std::min(made.keyBytes, key.size()));
-            if (byte < 0x80 || (at < made.switchAt && rest.startsWith('?'))) {
-                if (rest.isEmpty() ||
-                    static_cast<unsigned char>(rest[0]) != (byte < 0x80 ? loweredByte(byte) : '?'))
-                    return std::nullopt;
-                ++made.keyBytes;
-            } else if (rest.startsWith(replacement)) {
-                made.switchAt = std::min(made.switchAt, at);
-                made.keyBytes += 3;
-            } else {
-                return std::nullopt;
-            }
-        }
-        return made.keyBytes == key.size() ? std::optional(made) : std::nullopt;
+        const std::optional<FoldingFromBytes> folding = foldingFromBytes(name);
+        if (!folding)
+            return std::nullopt;
+        return KeyFromBytes{folding->firstReplaced, folding->foldedBytes};
     }
 
     // Up to eight key bytes from offset, as chunkOf gives them.
@@ -128,12 +115,13 @@ public:
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (isAscii(list.at(i)))
                 continue;
+            if (const std::optional<KeyFromBytes> fromBytes = KeyFromBytes::of(list.at(i))) {
+                setKeyAt(i, fromBytesBase - fromBytes->packed());
+                continue;
+            }
             key.resize(0);
             appendCaseFoldedUtf8(list.at(i), key);
-            if (const std::optional<KeyFromBytes> fromBytes = KeyFromBytes::of(list.at(i), key))
-                setKeyAt(i, fromBytesBase - fromBytes->packed());
-            else
-                addFolded(i, key);
+            addFolded(i, key);
         }
     }
 
