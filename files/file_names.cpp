@@ -5,6 +5,7 @@
 #include "files/thread_check.h"
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -15,16 +16,30 @@
 namespace {
 
 constexpr qsizetype progressStep = 4096;
-constexpr qsizetype batchNames = 4096;
+// Names go beside the reading in batches of at most this many names and
+// bytes: small blocks, which the C library gives again to the next batch,
+// never blocks so large that each comes from the system and goes back.
+constexpr qsizetype batchNames = 1024;
+constexpr qsizetype batchBytes = 60 * 1024;
+
+LineList newBatch()
+{
+    LineList batch;
+    batch.reserve(batchNames, batchBytes + NAME_MAX);
+    return batch;
+}
 
 // Names handed from the reading to the work beside it, a batch at a time,
 // and the keys that work made of them.
 class Batches {
 public:
+    // Waits while the work beside is many batches behind: the names are then
+    // not held twice for long, when the reading outruns it.
     void hand(LineList batch)
     {
         {
-            const std::lock_guard held(lock);
+            std::unique_lock held(lock);
+            changed.wait(held, [this] { return waiting.size() < mostWaiting; });
             waiting.push_back(std::move(batch));
         }
         changed.notify_all();
@@ -48,6 +63,8 @@ public:
             return std::nullopt;
         LineList batch = std::move(waiting.front());
         waiting.pop_front();
+        held.unlock();
+        changed.notify_all();
         return batch;
     }
 
@@ -68,6 +85,8 @@ public:
     }
 
 private:
+    static constexpr size_t mostWaiting = 8;
+
     std::mutex lock;
     std::condition_variable changed;
     std::deque<LineList> waiting;
@@ -155,7 +174,7 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     if (!entries.isOpen())
         return systemFailure(directory, FileAction::List, entries.error());
     BesideWork beside(besideReading, afterReading);
-    LineList batch;
+    LineList batch = newBatch();
     while (const dirent* entry = entries.next()) {
         if (isDotName(*entry) || isDirectoryEntry(entries.handle(), *entry))
             continue;
@@ -163,8 +182,8 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
                                   static_cast<qsizetype>(std::strlen(entry->d_name)));
         files.names.append(name);
         batch.append(name);
-        if (batch.size() == batchNames)
-            beside.hand(std::exchange(batch, {}));
+        if (batch.size() == batchNames || batch.byteSize() >= batchBytes)
+            beside.hand(std::exchange(batch, newBatch()));
         if (progress && files.names.size() % progressStep == 0)
             progress->store(files.names.size(), std::memory_order_relaxed);
     }
