@@ -336,7 +336,5 @@ void sortForDisplay(LineList& names, DisplayKeys keys)
     const LineList listed = std::exchange(names, {});
     const std::vector<quint32> order = displayOrder(
         SortKeys(listed, std::exchange(keys.folded, {}), std::exchange(keys.keyAt, {})));
-    names.reserve(listed.size(), listed.byteSize());
-    for (const quint32 index : order)
-        names.append(listed.at(index));
+    names = LineList::gathered(listed, order);
 }

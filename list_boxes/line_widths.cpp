@@ -189,23 +189,31 @@ int LineWidths::widest(const QStringList& names)
 struct WidestLines::Candidates : WidestEstimates<QByteArray> {};
 
 WidestLines::WidestLines(const QFont& font)
-    : widths(font)
+    : font(font)
     , candidates(std::make_unique<Candidates>())
 {}
 
 WidestLines::~WidestLines() = default;
 
+LineWidths& WidestLines::measures()
+{
+    if (!widths)
+        widths.emplace(font);
+    return *widths;
+}
+
 void WidestLines::add(const LineList& lines)
 {
+    LineWidths& measure = measures();
     // A row kept is copied: the batch it comes from goes.
     for (qsizetype row = 0; row < lines.size(); ++row)
-        candidates->offer(widths.estimate(lines.at(row)),
+        candidates->offer(measure.estimate(lines.at(row)),
                           [&] { return lines.at(row).toByteArray(); });
 }
 
 int WidestLines::widest()
 {
-    return widths.laidOut(
+    return measures().laidOut(
         candidates->shown([](const QByteArray& line) { return shownEntry(line); }),
         candidates->widestOfOthers());
 }

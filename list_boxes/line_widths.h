@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -75,7 +76,12 @@ public:
 private:
     struct Candidates;
 
-    LineWidths widths;
+    LineWidths& measures();
+
+    QFont font;
+    // Made at the first use, on the thread that measures: making it asks the
+    // measuring thread for the font's advances (see fontMeasures).
+    std::optional<LineWidths> widths;
     std::unique_ptr<Candidates> candidates;
 };
 
