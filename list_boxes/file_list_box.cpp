@@ -1,6 +1,6 @@
-#include "files/file_names.h"
 #include "list_boxes/file_list_box.h"
 
+#include "files/file_names.h"
 #include "list_boxes/line_widths.h"
 #include "window_runtime/busy_work.h"
 
