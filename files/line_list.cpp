@@ -1,4 +1,5 @@
 #include "files/line_list.h"
+
 #include "files/name_codec.h"
 #include "files/second_core.h"
 

@@ -1,6 +1,7 @@
+#include "list_boxes/line_widths.h"
+
 #include "files/name_codec.h"
 #include "list_boxes/font_measures.h"
-#include "list_boxes/line_widths.h"
 #include "list_boxes/lines_model.h"
 
 #include <QStyle>

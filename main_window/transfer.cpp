@@ -1,6 +1,6 @@
-#include "files/name_codec.h"
 #include "main_window/transfer.h"
 
+#include "files/name_codec.h"
 
 #include <QCoreApplication>
 
