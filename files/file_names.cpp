@@ -20,7 +20,7 @@ constexpr qsizetype progressStep = 4096;
 // bytes: small blocks, which the C library gives again to the next batch,
 // never blocks so large that each comes from the system and goes back.
 constexpr qsizetype batchNames = 1024;
-constexpr qsizetype batchBytes = 60 * 1024;
+constexpr qsizetype batchBytes = qsizetype(60) * 1024;
 
 LineList newBatch()
 {
