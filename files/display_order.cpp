@@ -65,29 +65,16 @@ struct KeyFromBytes {
     qsizetype switchAt = 0;
     qsizetype keyBytes = 0;
 
-    // The name's kind, if key is what it gives.
-    static std::optional<KeyFromBytes> of(QByteArrayView name, QByteArrayView key)
+    // The name's kind, if it is one: its folding read from its bytes, never
+    // made (most such names would otherwise be folded only to find that out).
+    static std::optional<KeyFromBytes> of(QByteArrayView name)
     {
-        static constexpr char replacement[] = "\xef\xbf\xbd";
         if (name.size() > mostBytes)
             return std::nullopt;
-        KeyFromBytes made{name.size(), 0};
-        for (qsizetype at = 0; at < name.size(); ++at) {
-            const auto byte = static_cast<unsigned char>(name[at]);
-            const QByteArrayView rest = key.sliced(std::min(made.keyBytes, key.size()));
-            if (byte < 0x80 || (at < made.switchAt && rest.startsWith('?'))) {
-                if (rest.isEmpty() ||
-                    static_cast<unsigned char>(rest[0]) != (byte < 0x80 ? loweredByte(byte) : '?'))
-                    return std::nullopt;
-                ++made.keyBytes;
-            } else if (rest.startsWith(replacement)) {
-                made.switchAt = std::min(made.switchAt, at);
-                made.keyBytes += 3;
-            } else {
-                return std::nullopt;
-            }
-        }
-        return made.keyBytes == key.size() ? std::optional(made) : std::nullopt;
+        const std::optional<FoldingFromBytes> folding = foldingFromBytes(name);
+        if (!folding)
+            return std::nullopt;
+        return KeyFromBytes{folding->firstReplaced, folding->foldedBytes};
     }
 
     // Up to eight key bytes from offset, as chunkOf gives them.
@@ -118,24 +105,21 @@ struct KeyFromBytes {
     static KeyFromBytes unpacked(qint32 packed) { return {packed & mostBytes, packed >> 10}; }
 };
 
+// Where each name's key is (see DisplayKeys): at or after 0 in the keys
+// kept; asciiKey for an ASCII name, its own key; at or below fromBytesBase for
+// a name whose key is made from its bytes (fromBytesBase minus
+// KeyFromBytes::packed()).
+constexpr qint32 asciiKey = -1;
+constexpr qint32 fromBytesBase = -2;
+
 // The names, and the keys they are ordered by.
 class SortKeys {
 public:
-    explicit SortKeys(const LineList& names)
+    SortKeys(const LineList& names, LineList folded, std::vector<qint32> keyAt)
         : list(names)
-    {
-        QByteArray key;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (isAscii(list.at(i)))
-                continue;
-            key.resize(0);
-            appendCaseFoldedUtf8(list.at(i), key);
-            if (const std::optional<KeyFromBytes> fromBytes = KeyFromBytes::of(list.at(i), key))
-                setKeyAt(i, fromBytesBase - fromBytes->packed());
-            else
-                addFolded(i, key);
-        }
-    }
+        , folded(std::move(folded))
+        , keyAt(std::move(keyAt))
+    {}
 
     const LineList& names() const { return list; }
 
@@ -179,28 +163,9 @@ public:
     }
 
 private:
-    // Where each name's key is: at or after 0 in folded; asciiKey for an
-    // ASCII name, its own key; at or below fromBytesBase for a name whose key
-    // is made from its bytes (fromBytesBase minus KeyFromBytes::packed()).
-    static constexpr qint32 asciiKey = -1;
-    static constexpr qint32 fromBytesBase = -2;
-
     qint32 keyOf(quint32 index) const { return keyAt.empty() ? asciiKey : keyAt[index]; }
 
     static KeyFromBytes fromBytes(qint32 at) { return KeyFromBytes::unpacked(fromBytesBase - at); }
-
-    void setKeyAt(qsizetype index, qint32 at)
-    {
-        if (keyAt.empty())
-            keyAt.assign(static_cast<size_t>(list.size()), asciiKey);
-        keyAt[static_cast<size_t>(index)] = at;
-    }
-
-    void addFolded(qsizetype index, QByteArrayView key)
-    {
-        setKeyAt(index, static_cast<qint32>(folded.size()));
-        folded.append(key);
-    }
 
     LineList list;
     LineList folded;           // the keys kept, of names beyond ASCII
@@ -313,12 +278,12 @@ void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& key
 }
 
 // Each name's index, in display order.
-std::vector<quint32> displayOrder(const LineList& names)
+std::vector<quint32> displayOrder(const SortKeys& keys)
 {
+    const LineList& names = keys.names();
     std::vector<SortEntry> entries(static_cast<size_t>(names.size()));
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i].index = static_cast<quint32>(i);
-    const SortKeys keys(names);
     std::vector<Range> pending;
     sortRange(entries, {0, entries.size(), 0}, keys, pending);
     if (entries.size() >= namesWorthTwoThreads)
@@ -332,14 +297,44 @@ std::vector<quint32> displayOrder(const LineList& names)
 
 } // namespace
 
+void DisplayKeys::add(const LineList& batch)
+{
+    QByteArray key;
+    for (qsizetype i = 0; i < batch.size(); ++i, ++named) {
+        const QByteArrayView name = batch.at(i);
+        if (isAscii(name)) {
+            if (!keyAt.empty())
+                keyAt.push_back(asciiKey);
+            continue;
+        }
+        if (keyAt.empty())
+            keyAt.assign(static_cast<size_t>(named), asciiKey);
+        if (const std::optional<KeyFromBytes> fromBytes = KeyFromBytes::of(name)) {
+            keyAt.push_back(fromBytesBase - fromBytes->packed());
+            continue;
+        }
+        key.resize(0);
+        appendCaseFoldedUtf8(name, key);
+        keyAt.push_back(static_cast<qint32>(folded.size()));
+        folded.append(QByteArrayView(key));
+    }
+}
+
 void sortForDisplay(LineList& names)
 {
+    DisplayKeys keys;
+    keys.add(names);
+    sortForDisplay(names, std::move(keys));
+}
+
+void sortForDisplay(LineList& names, DisplayKeys keys)
+{
+    Q_ASSERT(keys.size() == names.size());
     // Only the names and their order are held while the sorted copy is made:
     // the keys and the sort's entries (four times the order's size) are gone
     // by then, so the peak is the names twice and four bytes a name.
     const LineList listed = std::exchange(names, {});
-    const std::vector<quint32> order = displayOrder(listed);
-    names.reserve(listed.size(), listed.byteSize());
-    for (const quint32 index : order)
-        names.append(listed.at(index));
+    const std::vector<quint32> order = displayOrder(
+        SortKeys(listed, std::exchange(keys.folded, {}), std::exchange(keys.keyAt, {})));
+    names = LineList::gathered(listed, order);
 }

@@ -21,12 +21,19 @@ struct FileNames {
     bool stampIsReliable = false;
 };
 
-// Work on the names that needs no order: it runs on a thread of its own while
-// they are sorted, with the names as listed, and must not touch the file system.
-using BesideSort = std::function<void(const LineList& listed)>;
+// Work on the names that needs no order: it is given them a batch at a time,
+// in the order listed, on a thread of its own while they are read (on a
+// machine with one core, after), and must not touch the file system.
+using BesideReading = std::function<void(const LineList& batch)>;
+// What finishes that work: it runs on the same thread once every batch was
+// given, while the names are sorted.
+using AfterReading = std::function<void()>;
 
 // Reads the file names of directory in one pass. progress, when given, counts
-// the names read so far, for another thread to show.
+// the names read so far, for another thread to show. Their sort keys are made
+// beside the reading, on another core, as is besideReading's work: reading
+// the directory keeps one core waiting for the system most of the time.
 FileResult<FileNames> readFileNames(const QString& directory,
                                     std::atomic<qsizetype>* progress = nullptr,
-                                    const BesideSort& besideSort = {});
+                                    const BesideReading& besideReading = {},
+                                    const AfterReading& afterReading = {});

@@ -1,8 +1,10 @@
 #include "files/line_list.h"
 
 #include "files/name_codec.h"
+#include "files/second_core.h"
 
 #include <algorithm>
+#include <cstring>
 #include <malloc.h>
 
 LineList LineList::fromStrings(const QStringList& lines)
@@ -10,6 +12,48 @@ LineList LineList::fromStrings(const QStringList& lines)
     LineList list;
     for (const QString& line : lines)
         list.append(QStringView(line));
+    return list;
+}
+
+LineList LineList::gathered(const LineList& from, const std::vector<quint32>& order)
+{
+    // Fewer lines are copied in less time than a thread takes to start.
+    constexpr size_t linesWorthTwoThreads = 20000;
+    LineList list;
+    if (order.empty())
+        return list;
+    if (from.byteSize() >= endRange) { // the rare list whose ends need noting apart
+        list.reserve(static_cast<qsizetype>(order.size()), from.byteSize());
+        for (const quint32 index : order)
+            list.append(from.at(index));
+        return list;
+    }
+    Block& own = list.ownBlock();
+    quint32* const ends = own.ends.extend(static_cast<qsizetype>(order.size()));
+    quint32 end = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        end += static_cast<quint32>(from.at(order[i]).size());
+        ends[i] = end;
+    }
+    char* const bytes = own.bytes.extend(end);
+    const auto copy = [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const QByteArrayView line = from.at(order[i]);
+            if (!line.isEmpty())
+                std::memcpy(bytes + (i == 0 ? 0 : ends[i - 1]), line.data(),
+                            static_cast<size_t>(line.size()));
+        }
+    };
+    if (order.size() < linesWorthTwoThreads) {
+        copy(0, order.size());
+        return list;
+    }
+    // The lines are read in any order, from all over the block: most of the
+    // time goes in waiting for memory, which two cores do at once.
+    const size_t half = order.size() / 2;
+    auto secondHalf = startOnSecondCore([&] { copy(half, order.size()); });
+    copy(0, half);
+    secondHalf.get();
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // A list of text lines kept as their bytes, one after another in one block,
 // with the end of each line beside them: a million short lines cost a few
@@ -24,6 +25,10 @@ class LineList {
 public:
     LineList() = default;
     static LineList fromStrings(const QStringList& lines);
+    // The lines of from in the order of the indexes given (each below
+    // from.size()): the block is made at its size at once, and a large list's
+    // bytes are copied on two cores.
+    static LineList gathered(const LineList& from, const std::vector<quint32>& order);
 
     qsizetype size() const { return block ? block->ends.size() : 0; }
     bool isEmpty() const { return size() == 0; }

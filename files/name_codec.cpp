@@ -171,6 +171,30 @@ void appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded)
     folded.truncate(out - folded.constData());
 }
 
+std::optional<FoldingFromBytes> foldingFromBytes(QByteArrayView bytes)
+{
+    // As appendCaseFoldedUtf8 folds such bytes: an ASCII character stays one
+    // byte, and folding starts at the first that the table says starts it.
+    const FoldingTable& table = foldingTable();
+    FoldingFromBytes made{bytes.size(), 0};
+    bool folding = false;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80) {
+            folding = folding || table.starts[byte];
+            ++made.foldedBytes;
+            continue;
+        }
+        char32_t codePoint = 0;
+        if (validSequenceLength(bytes, at, codePoint) != 0)
+            return std::nullopt;
+        if (folding)
+            made.firstReplaced = std::min(made.firstReplaced, at);
+        made.foldedBytes += folding ? 3 : 1;
+    }
+    return made;
+}
+
 char32_t shownCharacterAt(QByteArrayView bytes, qsizetype& at)
 {
     char32_t codePoint = 0;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // File names and 8-bit text on Linux are bytes, usually UTF-8 but not always.
 // Text is decoded so that every byte sequence round-trips exactly: valid UTF-8
 // becomes the characters it encodes, and each byte that is not part of valid
@@ -16,6 +18,19 @@ QByteArray encodeBytes(QStringView text);
 // included, without making strings (it runs once for each name a sort
 // meets). Latin, Greek and Cyrillic letters fold by a table.
 void appendCaseFoldedUtf8(QByteArrayView bytes, QByteArray& folded);
+
+// Where the case folding of bytes (see appendCaseFoldedUtf8) follows from
+// the bytes alone: for bytes of ASCII and of bytes that are not part of valid
+// UTF-8, it lowers A to Z and gives each other byte as '?' up to the first one
+// after a character whose folding changes the text, and as U+FFFD from there
+// on. Gives where that first U+FFFD comes from (bytes.size() where none does)
+// and how many bytes the folding takes; nothing where bytes hold a character
+// beyond ASCII. Reads the bytes once, and makes no folding.
+struct FoldingFromBytes {
+    qsizetype firstReplaced = 0;
+    qsizetype foldedBytes = 0;
+};
+std::optional<FoldingFromBytes> foldingFromBytes(QByteArrayView bytes);
 
 // The character that displayText shows for the bytes from at: the code point
 // of a valid UTF-8 sequence, or U+FFFD for a byte that is not part of one;

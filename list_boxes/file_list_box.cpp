@@ -22,11 +22,13 @@ struct MeasuredNames {
 MeasuredNames readAndMeasure(const QString& directory, const QFont& font,
                              std::atomic<qsizetype>* namesRead)
 {
-    // Widths need no order: they are measured on another core beside the sort.
+    // Widths need no order: they are measured on another core beside the
+    // reading, and the widest laid out there while the names are sorted.
+    WidestLines lines(font);
     int widest = 0;
-    MeasuredNames read{readFileNames(directory, namesRead, [&](const LineList& listed) {
-        widest = LineWidths(font).widest(listed);
-    })};
+    MeasuredNames read{readFileNames(
+        directory, namesRead, [&](const LineList& batch) { lines.add(batch); },
+        [&] { widest = lines.widest(); })};
     read.widest = widest;
     return read;
 }

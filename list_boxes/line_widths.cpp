@@ -19,11 +19,52 @@ constexpr size_t laidOutRows = 16;
 constexpr char32_t replacementCharacter = 0xFFFD;
 constexpr char32_t asciiCharacters = 128;
 
-struct Candidate {
-    qint64 estimate = 0;
-    qsizetype row = 0;
+// The rows estimated widest so far, kept as a heap with the narrowest on top,
+// and the widest estimate of all other rows. Row is what is kept of a row to
+// lay it out at the end.
+template <typename Row> class WidestEstimates {
+public:
+    // rowOf gives what is kept of the row, asked only when it is kept.
+    template <typename RowOf> void offer(qint64 estimate, const RowOf& rowOf)
+    {
+        if (heap.size() == laidOutRows && estimate <= heap.front().estimate) {
+            widestOther = std::max(widestOther, estimate);
+            return;
+        }
+        if (heap.size() == laidOutRows) {
+            widestOther = std::max(widestOther, heap.front().estimate);
+            std::pop_heap(heap.begin(), heap.end(), narrowerOnTop);
+            heap.pop_back();
+        }
+        heap.push_back({estimate, rowOf()});
+        std::push_heap(heap.begin(), heap.end(), narrowerOnTop);
+    }
 
-    bool operator>(const Candidate& other) const { return estimate > other.estimate; }
+    // The texts of the rows kept, as shownOf gives them.
+    template <typename ShownOf> QStringList shown(const ShownOf& shownOf) const
+    {
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(heap.size()));
+        for (const Candidate& candidate : heap)
+            texts.append(shownOf(candidate.row));
+        return texts;
+    }
+
+    qint64 widestOfOthers() const { return widestOther; }
+
+private:
+    struct Candidate {
+        qint64 estimate = 0;
+        Row row;
+    };
+
+    static bool narrowerOnTop(const Candidate& a, const Candidate& b)
+    {
+        return a.estimate > b.estimate;
+    }
+
+    std::vector<Candidate> heap;
+    qint64 widestOther = 0;
 };
 
 } // namespace
@@ -118,29 +159,15 @@ qint64 LineWidths::advanceOf(char32_t character)
 int LineWidths::widest(qsizetype count, const std::function<qint64(qsizetype)>& estimateOf,
                        const std::function<QString(qsizetype)>& shownTextOf)
 {
-    // The rows estimated widest, kept as a heap with the narrowest on top, and
-    // the widest estimate of all other rows.
-    std::vector<Candidate> candidates;
-    qint64 widestOther = 0;
-    for (qsizetype row = 0; row < count; ++row) {
-        const Candidate next{estimateOf(row), row};
-        if (candidates.size() == laidOutRows && !(next > candidates.front())) {
-            widestOther = std::max(widestOther, next.estimate);
-            continue;
-        }
-        if (candidates.size() == laidOutRows) {
-            widestOther = std::max(widestOther, candidates.front().estimate);
-            std::pop_heap(candidates.begin(), candidates.end(), std::greater<>());
-            candidates.pop_back();
-        }
-        candidates.push_back(next);
-        std::push_heap(candidates.begin(), candidates.end(), std::greater<>());
-    }
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(candidates.size()));
-    for (const Candidate& candidate : candidates)
-        shown.append(shownTextOf(candidate.row));
-    qint64 widest = widestOther;
+    WidestEstimates<qsizetype> estimates;
+    for (qsizetype row = 0; row < count; ++row)
+        estimates.offer(estimateOf(row), [row] { return row; });
+    return laidOut(estimates.shown(shownTextOf), estimates.widestOfOthers());
+}
+
+int LineWidths::laidOut(const QStringList& shown, qint64 widestEstimate)
+{
+    qint64 widest = widestEstimate;
     for (const qint64 width : fontMeasures::laidOutWidths(font, shown))
         widest = std::max(widest, width);
     return static_cast<int>((widest + unitsPerPixel - 1) / unitsPerPixel);
@@ -158,6 +185,38 @@ int LineWidths::widest(const QStringList& names)
     return widest(
         names.size(), [&](qsizetype row) { return estimate(QStringView(names[row])); },
         [&](qsizetype row) { return displayTextInRow(names[row]); });
+}
+
+struct WidestLines::Candidates : WidestEstimates<QByteArray> {};
+
+WidestLines::WidestLines(const QFont& font)
+    : font(font)
+    , candidates(std::make_unique<Candidates>())
+{}
+
+WidestLines::~WidestLines() = default;
+
+LineWidths& WidestLines::measures()
+{
+    if (!widths)
+        widths.emplace(font);
+    return *widths;
+}
+
+void WidestLines::add(const LineList& lines)
+{
+    LineWidths& measure = measures();
+    // A row kept is copied: the batch it comes from goes.
+    for (qsizetype row = 0; row < lines.size(); ++row)
+        candidates->offer(measure.estimate(lines.at(row)),
+                          [&] { return lines.at(row).toByteArray(); });
+}
+
+int WidestLines::widest()
+{
+    return measures().laidOut(
+        candidates->shown([](const QByteArray& line) { return shownEntry(line); }),
+        candidates->widestOfOthers());
 }
 
 int rowTextMargins(const QWidget* view)

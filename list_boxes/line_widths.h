@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -44,15 +46,43 @@ public:
     qint64 estimate(QStringView name);
 
 private:
+    friend class WidestLines;
     static constexpr int unitsPerPixel = 64;
 
     qint64 estimateCharacters(QStringView text);
     qint64 estimateBeyondAscii(QByteArrayView line);
     qint64 advanceOf(char32_t character);
+    // The widest of the texts laid out and of widestEstimate (1/64 px), in pixels.
+    int laidOut(const QStringList& shown, qint64 widestEstimate);
 
     QFont font;
     std::array<qint32, 128> asciiAdvances{};
     QHash<char32_t, qint32> otherAdvances;
+};
+
+// The widest of rows given a batch at a time, as LineWidths::widest gives it
+// for all of them at once: only the rows estimated widest so far are kept.
+class WidestLines {
+public:
+    explicit WidestLines(const QFont& font);
+    WidestLines(const WidestLines&) = delete;
+    WidestLines& operator=(const WidestLines&) = delete;
+    ~WidestLines();
+
+    void add(const LineList& lines);
+    // The widest of the rows added, in pixels, rounded up.
+    int widest();
+
+private:
+    struct Candidates;
+
+    LineWidths& measures();
+
+    QFont font;
+    // Made at the first use, on the thread that measures: making it asks the
+    // measuring thread for the font's advances (see fontMeasures).
+    std::optional<LineWidths> widths;
+    std::unique_ptr<Candidates> candidates;
 };
 
 // A copy of a font to measure with on another thread: one that shares no data

@@ -29,7 +29,8 @@ namespace {
 // What a transfer reads, and what it gives.
 struct TransferInput {
     QString directory;
-    LineList names; // as File1 shows them
+    int directoryWidth = 0; // of its line in the All Files List, measured already
+    LineList names;         // as File1 shows them
     int namesWidth = 0;
     QFont namesFont; // only compared
     QFont listFont;  // the All Files List's, made for the worker
@@ -44,13 +45,24 @@ struct TransferOutput {
 TransferOutput transferOnWorker(const TransferInput& input)
 {
     TransferOutput done{chooseTransferEntries(input.directory, input.names, input.settings)};
-    LineWidths widths(input.listFont);
     // Every name taken: measured already, for File1, where the font is the same.
     const bool measured =
         done.entries.names.sharesBytesWith(input.names) && input.listFont == input.namesFont;
-    done.widest = std::max(widths.widest(done.entries.directoryLine),
-                           measured ? input.namesWidth : widths.widest(done.entries.names));
+    const int namesWidth =
+        measured ? input.namesWidth : LineWidths(input.listFont).widest(done.entries.names);
+    done.widest =
+        std::max(done.entries.directoryLine.isEmpty() ? 0 : input.directoryWidth, namesWidth);
     return done;
+}
+
+// The width of the directory's line in the list's font, in pixels: measured
+// here, by the window's thread's own fonts, so that a transfer that takes
+// every name needs no font of the worker's.
+int directoryLineWidth(const QString& directory, const QFont& listFont)
+{
+    LineList line;
+    line.append(QStringView(directory));
+    return LineWidths(listFont).widest(line);
 }
 
 } // namespace
@@ -230,6 +242,8 @@ void DirectoryTransfer::transferDirectory(const TransferRequest& request)
     // The worker takes copies of all it reads: of the names File1 shows, a copy
     // that shares their bytes, never File1's own list, which may change.
     const TransferInput input{.directory = File1->path(),
+                              .directoryWidth =
+                                  directoryLineWidth(File1->path(), lstAllFiles->font()),
                               .names = File1->names(),
                               .namesWidth = File1->namesWidth(),
                               .namesFont = File1->font(),

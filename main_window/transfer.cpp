@@ -29,8 +29,11 @@ QStringView lastCharacters(const QString& text, qsizetype count)
 }
 
 // The extension as bytes, when comparing bytes gives the same answer as
-// comparing characters: a name's last bytes that are ASCII are its last
-// characters, one each.
+// comparing characters: an ASCII byte is a character of its own, never part
+// of another, so a name ends in an ASCII extension exactly when its last
+// bytes are the extension's; and where one of its last three bytes is not
+// ASCII, the character holding it is one of its last three, which no ASCII
+// extension matches. No name is decoded for an ASCII extension.
 struct ExtensionMatcher {
     explicit ExtensionMatcher(const QString& extension)
         : extension(extension)
@@ -43,7 +46,7 @@ struct ExtensionMatcher {
         if (extension.isEmpty())
             return true;
         const QByteArrayView tail = name.last(std::min(name.size(), extensionLength));
-        if (byBytes && isAscii(tail))
+        if (byBytes)
             return tail == QByteArrayView(bytes);
         return lastCharacters(decodeBytes(name), extensionLength) == extension;
     }

@@ -153,11 +153,11 @@ private slots:
         QVERIFY(::symlink("a.txt", root + "/link-to-file") == 0);
         QVERIFY(::symlink("nowhere", root + "/broken") == 0);
         QVERIFY(::mkfifo(root + "/pipe", 0644) == 0);
-        // Work beside the sort gets the same names, in any order.
+        // Work beside the reading gets the same names, in any order.
         QStringList besideSort;
         const FileResult<FileNames> read =
             readFileNames(directory->path(), nullptr,
-                          [&](const LineList& listed) { besideSort = listed.toStrings(); });
+                          [&](const LineList& batch) { besideSort += batch.toStrings(); });
         QVERIFY(read.ok());
         QCOMPARE(read.value().names.toStrings(),
                  (QStringList{"A.txt", "a.txt", "b.txt", "broken", QString("caf") + QChar(0xDCE9),
@@ -168,6 +168,35 @@ private slots:
         sorted.sort();
         QCOMPARE(besideSort, sorted);
         QVERIFY(read.value().stamp.exists);
+    }
+
+    void readFileNames_ofManyNames_sortsByKeysMadeBesideTheReading()
+    {
+        // More names than one batch beside the reading takes, of every kind of
+        // key: ASCII, ASCII with undecodable bytes, and beyond ASCII.
+        const QByteArray root = encodeBytes(directory->path());
+        LineList written;
+        for (int i = 0; i < 10000; ++i) {
+            static const char* const kinds[] = {"f", "F\xff", "\xc3\x89", "\xe4\xb8\xad"};
+            const QByteArray name = kinds[i % 4] + QByteArray::number(i * 7919 % 10007);
+            writeRawFile(root + '/' + name, "");
+            written.append(QByteArrayView(name));
+        }
+        qsizetype batches = 0;
+        QStringList beside;
+        const FileResult<FileNames> read =
+            readFileNames(directory->path(), nullptr, [&](const LineList& batch) {
+                ++batches;
+                beside += batch.toStrings();
+            });
+        QVERIFY(read.ok());
+        sortForDisplay(written);
+        QCOMPARE(read.value().names, written);
+        QVERIFY(batches > 1);
+        beside.sort();
+        QStringList all = written.toStrings();
+        all.sort();
+        QCOMPARE(beside, all);
     }
 
     void readFileNames_countsWhatItReads_andSaysWhyItCannot()

@@ -47,6 +47,32 @@ private slots:
         QCOMPARE(list.byteSize(), 6);
     }
 
+    void gathered_holdsTheLinesInTheOrderGiven_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("a few") << 7;
+        QTest::newRow("enough to copy on two cores") << 50000;
+    }
+
+    void gathered_holdsTheLinesInTheOrderGiven()
+    {
+        QFETCH(int, count);
+        // Lines of every length from none up, some of them given twice.
+        LineList from;
+        for (int i = 0; i < count; ++i)
+            from.append(QByteArrayView(QByteArray(i % 300, char('a' + i % 26))));
+        std::vector<quint32> order;
+        for (int i = count - 1; i >= 0; i -= 2)
+            order.push_back(static_cast<quint32>(i));
+        for (int i = 0; i < count; i += 3)
+            order.push_back(static_cast<quint32>(i));
+        const LineList gathered = LineList::gathered(from, order);
+        QCOMPARE(gathered.size(), qsizetype(order.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            QCOMPARE(gathered.at(qsizetype(i)), from.at(order[i]));
+        QCOMPARE(LineList::gathered(from, {}).size(), 0);
+    }
+
     void chain_readsItsListsInOrder_acrossSharedAndCopiedOnes()
     {
         const LineList large = largeList("name ");
