@@ -56,17 +56,6 @@ check_window_answers()
     xs_wait_no_window '^Directory Transfer Help$'
 }
 
-# Waits until the commands given so far have run: a save given now shows its
-# dialog after them, and cancelled it leaves nothing under way.
-wait_for_earlier_commands()
-{
-    local main="$1" dialog
-    xs_keys "$main" ctrl+s
-    dialog="$(xs_wait_window '^Save All Files List$')"
-    xs_keys "$dialog" Escape
-    xs_wait_no_window '^Save All Files List$'
-}
-
 # Focus starts in the file list; Tab reaches the tree at "fast", Up is "dead".
 # Nothing is under way, so the click's wait begins before the next key is
 # read, and Esc ends that wait.
@@ -147,7 +136,7 @@ main()
     local main
     main="$(xs_wait_window '^Zembrik Transfer$')"
     check_window_answers "$main"
-    wait_for_earlier_commands "$main"
+    xs_wait_for_earlier_commands "$main"
     leave_wait_with_escape "$main"
     mkdir "$work/first" "$work/second"
     save_during_a_slow_transfer "$main" "$work/first/FileList.txt"
