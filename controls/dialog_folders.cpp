@@ -74,8 +74,10 @@ std::optional<DialogFolders> checkDialogFolders(const QStringList& wanted, const
     const std::vector<Check> checks = startChecks(candidates);
     QElapsedTimer clock;
     clock.start();
-    if (busy::waitUntil([&] { return allDone(checks) || clock.elapsed() >= answerWithinMs; }) !=
-        busy::Ending::Answered)
+    // Part of a save, which a close given after it waits for: only Esc leaves
+    // this wait, which ends within answerWithinMs by itself.
+    if (busy::waitUntil([&] { return allDone(checks) || clock.elapsed() >= answerWithinMs; }, {},
+                        busy::Leaving::EscapeOnly) != busy::Ending::Answered)
         return std::nullopt;
     DialogFolders folders;
     const auto checkOf = [&checks](qsizetype i) -> const Check& {

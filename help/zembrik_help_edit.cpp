@@ -200,7 +200,9 @@ bool ZembrikHelpEdit::save()
     if (!hasUnsavedEdits() && !loadRefused && !stampAtLoad.exists)
         return true;
     const ComposedFile file = fileToSave();
-    const busy::Waited<FileStamp> now = busy::await<FileStamp>([path] { return fileStamp(path); });
+    // Part of the save: a close given after it waits for it, as for the write.
+    const busy::Waited<FileStamp> now =
+        busy::await<FileStamp>([path] { return fileStamp(path); }, {}, busy::Leaving::EscapeOnly);
     if (!now.answered()) {
         tellNotAnswered(now.ending, path);
         return false;

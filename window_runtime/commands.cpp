@@ -48,6 +48,7 @@ public:
     std::vector<Wait> waits;                 // innermost last
     bool running = false;
     bool closing = false; // a close command closes its window
+    int closesGiven = 0;  // close commands given that have not run yet
 
     bool idle() const { return !running && waits.empty(); }
     bool underWay() const { return !idle() || !given.empty(); }
@@ -69,6 +70,17 @@ public:
                 this, [this] { runNext(); }, Qt::QueuedConnection);
         if (!underWay() && QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    // While a close waits its turn, no wait that closing may end holds it up:
+    // one that a command before the close begins ends at once, as the one
+    // under way when the close was given did.
+    void begin(Wait wait)
+    {
+        lookAtInput();
+        waits.push_back(std::move(wait));
+        if (closesGiven > 0)
+            interrupt(Interruption::Closing);
     }
 
     void runNext()
@@ -121,7 +133,9 @@ bool Commands::closeLater(QObject* receiver, QEvent* event)
     if (!window)
         return false;
     event->ignore();
+    ++closesGiven;
     give([this, window = QPointer<QWidget>(window)] {
+        --closesGiven;
         closing = true;
         if (window)
             window->close();
@@ -151,9 +165,7 @@ bool underWay()
 
 void beginWait(std::function<void(Interruption)> onInterrupt, bool closingInterrupts)
 {
-    Commands& commands = queue();
-    commands.lookAtInput();
-    commands.waits.push_back({std::move(onInterrupt), closingInterrupts});
+    queue().begin({std::move(onInterrupt), closingInterrupts});
 }
 
 void endWait()

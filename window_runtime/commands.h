@@ -11,8 +11,10 @@
 //
 // A command may wait for a job (busy_work.h). During a wait only Esc is looked
 // at: it ends the innermost wait. Closing one of the program's windows while
-// commands are under way is a command of its own, handled after them; it also
-// ends a wait that may be left by closing.
+// commands are under way is a command of its own, handled after them. From the
+// moment it is given until it runs, no wait that may be left by closing holds
+// it up: the one under way ends at once, and so does each one that the
+// commands before it begin. Waits that closing may not end (a save's) go on.
 namespace commands {
 
 // Runs command at once when no command runs, none waits its turn and nothing

@@ -45,18 +45,29 @@ changed_from()
     shot "$1" && ! same_picture "$work/$1.png" "$work/$2.png"
 }
 
-# Waits until two pictures in a row are the same: the tree has shown what it
-# learned of its folders.
+# Waits until the picture has stayed the same for half a second (times
+# E2E_SLOWNESS): the tree has shown what its workers learned of its folders,
+# and the file list its focus. The program shows each of these well within
+# that span of the one before; two pictures in a row were not enough where it
+# runs slower (ThreadSanitizer), and a picture taken before the last change
+# made every later comparison with it fail.
+settle_ms="$(xs_scaled_ms 500)"
 shot_when_settled()
 {
     shot "$1.former"
+    unchanged_since="$(xs_now_ms)"
     xs_poll "the window to settle" settled "$1"
 }
 
 settled()
 {
-    shot "$1" && same_picture "$work/$1.png" "$work/$1.former.png" ||
-        { cp "$work/$1.png" "$work/$1.former.png" && return 1; }
+    shot "$1" || return 1
+    if ! same_picture "$work/$1.png" "$work/$1.former.png"; then
+        cp "$work/$1.png" "$work/$1.former.png"
+        unchanged_since="$(xs_now_ms)"
+        return 1
+    fi
+    (($(xs_now_ms) - unchanged_since >= settle_ms))
 }
 
 main()

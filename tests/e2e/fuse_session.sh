@@ -12,9 +12,10 @@
 # The options are the daemon's (zembrik_test_fs --help); their paths are
 # relative to the mount root. One mount at a time; call fs_start in the shell
 # itself, not in $(...): the daemon dies with the shell that started it.
-# Waits give up after FS_TIMEOUT seconds (10 unless set). Needs bash 5.
+# Waits give up after FS_TIMEOUT seconds (10 times E2E_SLOWNESS unless set;
+# see x_session.sh). Needs bash 5.
 
-FS_TIMEOUT="${FS_TIMEOUT:-10}"
+FS_TIMEOUT="${FS_TIMEOUT:-$((10 * ${E2E_SLOWNESS:-1}))}"
 FS_DIR=""   # private folder: the mount point and the daemon's log
 FS_MOUNT="" # where BACKING shows through the test file system
 FS_PID=""

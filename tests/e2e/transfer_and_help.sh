@@ -140,6 +140,9 @@ main()
     xs_start_program "$folder" "$program"
     local main
     main="$(xs_wait_window '^Zembrik Transfer$')"
+    # The tree reaches the start folder in the first activation; keys act on
+    # the rows shown when they come.
+    xs_wait_for_earlier_commands "$main"
 
     transfer_two_folders "$main"
     save_list "$main" "$work/list.txt"

@@ -38,6 +38,7 @@ Usage:
                                      on: NAME of the control it belongs to
 Exits 1 when the program is not (yet) to be seen on the bus.
 """
+import os
 import sys
 
 import gi
@@ -176,7 +177,8 @@ def announce(row, action):
     listener = Atspi.EventListener.new(showing)
     listener.register("object:state-changed:showing")
     act(row, action)
-    GLib.timeout_add_seconds(20, loop.quit)
+    # 20 s, times the build's slowness (see x_session.sh).
+    GLib.timeout_add_seconds(20 * int(os.environ.get("E2E_SLOWNESS", "1")), loop.quit)
     loop.run()
     listener.deregister("object:state-changed:showing")
     if not heard:

@@ -16,13 +16,23 @@
 # xs_accessibility_packages too and call xs_start_accessibility after
 # xs_start_x; then xs_accessible ARGUMENTS... runs x_accessible.py.
 #
-# Every wait polls with a deadline (XS_TIMEOUT seconds, 20 unless set) and
-# fails with a message naming what did not happen, instead of sleeping.
-# Needs bash 5 (EPOCHREALTIME).
+# Every wait polls with a deadline (XS_TIMEOUT seconds, 20 times E2E_SLOWNESS
+# unless set) and fails with a message naming what did not happen, instead of
+# sleeping. Needs bash 5 (EPOCHREALTIME).
+#
+# E2E_SLOWNESS: how many times slower than a plain build the program under
+# test runs, 1 unless set; the ThreadSanitizer build sets it for every
+# end-to-end test (tests/CMakeLists.txt). The session's deadlines and the
+# spans a script waits for the program to settle scale with it (xs_scaled_ms).
 
 xs_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 xs_root="$(cd "$xs_here/../.." && pwd)"
-XS_TIMEOUT="${XS_TIMEOUT:-20}"
+[[ "${E2E_SLOWNESS:-1}" =~ ^[1-9][0-9]*$ ]] || {
+    echo "E2E_SLOWNESS must be a whole number from 1 up, not '$E2E_SLOWNESS'" >&2
+    exit 1
+}
+E2E_SLOWNESS="${E2E_SLOWNESS:-1}"
+XS_TIMEOUT="${XS_TIMEOUT:-$((20 * E2E_SLOWNESS))}"
 # XS_SCREEN: the X screen's size and depth, 1280x1024x24 unless set.
 XS_DIR=""         # private folder: X authority, logs, runtime folder
 XS_WM=""          # the window manager in use, or empty
@@ -43,6 +53,13 @@ xs_now_ms()
 {
     local now="${EPOCHREALTIME/[.,]/}"
     echo $((now / 1000))
+}
+
+# xs_scaled_ms MILLISECONDS: a span of the program's, in a plain build, as
+# long as it takes in this one (times E2E_SLOWNESS).
+xs_scaled_ms()
+{
+    echo $(($1 * E2E_SLOWNESS))
 }
 
 # xs_poll WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds, for at

@@ -31,9 +31,30 @@ xs_has_window()
     [ -n "$(xs_find_windows "$1")" ]
 }
 
+# Waits until no shown window's title matches. (The look is made on each
+# poll: a test -z "$(...)" given to xs_poll was expanded once, before the
+# first poll, so it never saw a window go.)
 xs_wait_no_window()
 {
-    xs_poll "no window titled /$1/ to be left" test -z "$(xs_find_windows "$1")"
+    xs_poll "no window titled /$1/ to be left" xs_has_no_window "$1"
+}
+
+xs_has_no_window()
+{
+    ! xs_has_window "$1"
+}
+
+# Waits until the commands given so far have run: Ctrl+S, a command too,
+# shows the save dialog only after them; cancelled, it leaves nothing under
+# way. Keys given afterwards act on what those commands left shown (the tree
+# at the start folder once the first activation has run).
+xs_wait_for_earlier_commands()
+{
+    local dialog
+    xs_keys "$1" ctrl+s
+    dialog="$(xs_wait_window '^Save All Files List$')"
+    xs_keys "$dialog" Escape
+    xs_wait_no_window '^Save All Files List$'
 }
 
 xs_title()

@@ -42,6 +42,10 @@ private slots:
             const int file = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT, 0600);
             ::dup2(file, STDOUT_FILENO);
             ::dup2(file, STDERR_FILENO);
+            // The abort ends the child at once: QtTest's crash handler, which
+            // the child inherits, would have gdb print its stack first, and
+            // gdb takes minutes over a ThreadSanitizer process.
+            std::signal(SIGABRT, SIG_DFL);
             bool exists = false;
             const auto call = [&] { exists = fileStamp("/").exists; };
             if (onWorker)

@@ -12,6 +12,8 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/when_saves.h"
 #include "tests/support/windows.h"
+#include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +21,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <thread>
@@ -285,6 +289,27 @@ private slots:
         }
         QCOMPARE(readFile(helpPath), QByteArray("new one\r\ntwo\r\nthree\r\n"));
         QCOMPARE(messages->shown.size(), 1);
+    }
+
+    // A save given before a close is made: closing leaves none of its waits,
+    // also not the look at the file before it is replaced. Here the close of
+    // the viewer is given while a command waits, and the save waits its turn.
+    void save_givenBeforeAClose_isMade()
+    {
+        QVERIFY(program->openEditor());
+        QTest::keyClicks(program->textDisplay(), "new ");
+        auto held = std::make_shared<QSemaphore>();
+        commands::give([this, held] {
+            QTimer::singleShot(0, [this] {
+                QTest::keyClick(program->textDisplay(), Qt::Key_S, Qt::ControlModifier);
+                program->windows->helpViewer().close();
+            });
+            busy::wait([held] { held->tryAcquire(1, 10000); });
+        });
+        QTRY_VERIFY(!program->windows->helpViewer().isVisible());
+        held->release();
+        QCOMPARE(readFile(helpPath), QByteArray("new one\r\ntwo\r\nthree\r\n"));
+        QVERIFY(messages->shown.isEmpty());
     }
 
     void textEmptiedByTheUser_isSavedEmpty()

@@ -10,6 +10,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/windows.h"
 #include "window_runtime/busy_work.h"
+#include "window_runtime/commands.h"
 #include "window_runtime/jobs.h"
 
 #include <QAction>
@@ -230,6 +231,22 @@ private slots:
     {
         escape.start(0); // fires within the wait
         QVERIFY(!checkDialogFolders({mount->path("dead")}, mount->path("dead")));
+    }
+
+    // A save given before a close still shows its dialog: a close given while
+    // the dialog's folders are checked does not leave that wait, which ends
+    // within 0.5 s by itself; the window closes afterwards.
+    void saveDialog_aCloseLeavesNotTheWaitForItsFolders()
+    {
+        std::optional<DialogFolders> folders;
+        commands::give([&] {
+            QTimer::singleShot(0, &*window, [this] { window->close(); });
+            folders =
+                checkDialogFolders({mount->path("dead"), mount->path("fast")}, mount->path("dead"));
+        });
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(folders);
+        QCOMPARE(folders->opensIn, mount->path("fast"));
     }
 
 private:

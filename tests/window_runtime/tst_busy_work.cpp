@@ -136,6 +136,38 @@ private slots:
         QTRY_COMPARE(jobs::unfinished(), 0);
     }
 
+    // A close given while a command waits its turn runs after it, and that
+    // command's wait, begun after the close was given, ends at once too: the
+    // window closes even where the work would never answer. (Here the work
+    // gives up after 10 s, so that the test ends either way.)
+    void closing_alsoEndsTheWaitsOfTheCommandsGivenBeforeIt()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto answer = std::make_shared<QSemaphore>();
+        const auto work = [answer] { answer->tryAcquire(1, 10000); };
+        std::vector<busy::Ending> endings;
+        bool visibleAfterTheWaits = false;
+        commands::give([&] {
+            QTimer::singleShot(0, [&] {
+                commands::give([&] {
+                    endings.push_back(busy::wait(work));
+                    visibleAfterTheWaits = window.isVisible();
+                });
+                window.close();
+            });
+            endings.push_back(busy::wait(work));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+        QCOMPARE(endings.size(), std::size_t{2});
+        QCOMPARE(endings.front(), busy::Ending::Closing);
+        QCOMPARE(endings.back(), busy::Ending::Closing);
+        QVERIFY(visibleAfterTheWaits);
+        answer->release(2);
+        QTRY_COMPARE(jobs::unfinished(), 0);
+    }
+
     // Reads of one key join the read under way, also once their waits are
     // left: many waits on a folder that does not answer hold one thread.
     void readsOfOneKey_joinTheReadUnderWay()
