@@ -331,7 +331,14 @@ void FolderSaveDialog::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Escape && wait->waiting()) {
-        leaveWait();
+        // Before its first folder has answered the dialog has nothing to keep
+        // showing: Esc then cancels it at once, as it does when nothing waits.
+        if (shown.isEmpty()) {
+            wait->leave();
+            reject();
+        } else {
+            leaveWait();
+        }
         event->accept();
         return;
     }

@@ -212,6 +212,15 @@ private slots:
         QTest::keyClick(nameBox(), Qt::Key_Return);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(dialog->chosenPath(), directory->filePath("elsewhere.txt"));
+
+        // Opened in it, the dialog has no folder to keep showing: Esc cancels.
+        dialog = std::make_unique<FolderSaveDialog>("Save All Files List", messages);
+        dialog->begin(setupIn(mount.path("dead")), mount.path("dead"), {"/"}, directory->path());
+        dialog->show();
+        QTRY_VERIFY(dialog->findChild<QLabel*>("status")->isVisible());
+        QTest::keyClick(nameBox(), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
 
     // A wait shows the busy pointer and says after half a second that its
