@@ -96,25 +96,29 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
                    const QString& floor)
 {
     for (const BenchFolder& folder : folders.large) {
-        Liveliness alive;
+        bool busyCursorShown = true;
         for (const Cache cache : {Cache::Warm, Cache::Cold}) {
             if (cache == Cache::Cold && !cold)
                 continue;
-            for (const char* extension : {"", "txt"}) {
-                const Liveliness figure =
-                    measureClickFigure(window, folders, folder, extension, cache, runs, floor);
-                alive.add(figure);
-            }
+            Liveliness alive;
+            for (const char* extension : {"", "txt"})
+                alive.add(
+                    measureClickFigure(window, folders, folder, extension, cache, runs, floor));
+            // Told apart by cache: a cold click comes right after every cache
+            // of the system was dropped, not only the folder's.
+            reportFigure(QString("longest window-thread step, %1, %2, %3")
+                             .arg(nameSetLabel(folders.names))
+                             .arg(folder.contents.files)
+                             .arg(cache == Cache::Warm ? "warm" : "cold"),
+                         secondsText(alive.longestStepSeconds), "",
+                         QString::asprintf("<= %.3f s", stepGoalSeconds),
+                         alive.longestStepSeconds <= stepGoalSeconds);
+            reportDetail(
+                QString::asprintf("longest on a core %.3f s", alive.longestStepOnCoreSeconds));
+            busyCursorShown = busyCursorShown && alive.busyCursorShown;
         }
-        reportFigure(QString("longest window-thread step, %1, %2")
-                         .arg(nameSetLabel(folders.names))
-                         .arg(folder.contents.files),
-                     secondsText(alive.longestStepSeconds), "",
-                     QString::asprintf("<= %.3f s", stepGoalSeconds),
-                     alive.longestStepSeconds <= stepGoalSeconds);
-        reportDetail(QString::asprintf("longest on a core %.3f s", alive.longestStepOnCoreSeconds));
         if (&folder == &folders.large.constLast())
             reportFigure("busy pointer shown during every click on it",
-                         alive.busyCursorShown ? "yes" : "no", "", "yes", alive.busyCursorShown);
+                         busyCursorShown ? "yes" : "no", "", "yes", busyCursorShown);
     }
 }
