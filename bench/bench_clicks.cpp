@@ -61,6 +61,7 @@ void Liveliness::add(const Liveliness& other)
     longestStepSeconds = std::max(longestStepSeconds, other.longestStepSeconds);
     longestStepOnCoreSeconds = std::max(longestStepOnCoreSeconds, other.longestStepOnCoreSeconds);
     busyCursorShown = busyCursorShown && other.busyCursorShown;
+    mostPagesReadFromDisk = std::max(mostPagesReadFromDisk, other.mostPagesReadFromDisk);
 }
 
 Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
@@ -79,7 +80,7 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
         floors.push_back(run.floor);
         ratios.push_back(run.click / run.floor);
         alive.add({run.outcome.longestStepSeconds, run.outcome.longestStepOnCoreSeconds,
-                   run.outcome.busyCursorShown});
+                   run.outcome.busyCursorShown, run.outcome.windowThreadPagesReadFromDisk});
     }
     const Spread ratio = spreadOf(ratios);
     reportFigure(QString("click, %1, %2, \"%3\", %4")
@@ -113,8 +114,10 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
                          secondsText(alive.longestStepSeconds), "",
                          QString::asprintf("<= %.3f s", stepGoalSeconds),
                          alive.longestStepSeconds <= stepGoalSeconds);
-            reportDetail(
-                QString::asprintf("longest on a core %.3f s", alive.longestStepOnCoreSeconds));
+            reportDetail(QString::asprintf("longest on a core %.3f s; pages the window's thread "
+                                           "read from disk in a click: %ld",
+                                           alive.longestStepOnCoreSeconds,
+                                           alive.mostPagesReadFromDisk));
             busyCursorShown = busyCursorShown && alive.busyCursorShown;
         }
         if (&folder == &folders.large.constLast())

@@ -24,6 +24,7 @@ struct Liveliness {
     double longestStepSeconds = 0;
     double longestStepOnCoreSeconds = 0;
     bool busyCursorShown = true;
+    long mostPagesReadFromDisk = 0; // by the window's thread in one click
 
     void add(const Liveliness& other);
 };

@@ -117,6 +117,7 @@ ClickOutcome BenchWindow::click(const QString& folder, const QString& extension,
     outcome.seconds = secondsSince(clock);
     outcome.longestStepSeconds = steps.longestStepSeconds();
     outcome.longestStepOnCoreSeconds = steps.longestStepOnCoreSeconds();
+    outcome.windowThreadPagesReadFromDisk = steps.pagesReadFromDisk();
     outcome.busyCursorShown = busyCursor.shown;
     return outcome;
 }

@@ -30,6 +30,7 @@ struct ClickOutcome {
     double seconds = 0;
     double longestStepSeconds = 0;
     double longestStepOnCoreSeconds = 0; // see StepProbe
+    long windowThreadPagesReadFromDisk = 0;
     bool busyCursorShown = false;
 };
 

@@ -5,14 +5,23 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr auto probePeriod = std::chrono::microseconds(500);
 
+long majorFaultsOfThisThread()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_majflt;
+}
+
 } // namespace
 
 StepProbe::StepProbe()
+    : majorFaultsAtStart(majorFaultsOfThisThread())
 {
     clock.start();
     poster = std::thread([this] {
@@ -59,6 +68,11 @@ void StepProbe::answer()
     lastAnswerCpu = cpu;
     postedAt = -1;
     ++answered;
+}
+
+long StepProbe::pagesReadFromDisk() const
+{
+    return majorFaultsOfThisThread() - majorFaultsAtStart;
 }
 
 double StepProbe::longestStepOnCoreSeconds() const

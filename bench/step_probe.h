@@ -25,6 +25,10 @@ public:
     // ran on a core: what is left of a step is time it waited for one (on a
     // loaded machine, behind other processes).
     double longestStepOnCoreSeconds() const;
+    // Pages the window's thread had to wait for the disk for (major page
+    // faults) since the probe was made: the program's and its libraries'
+    // own pages after the system's caches were dropped, for one.
+    long pagesReadFromDisk() const;
 
 private:
     void post();
@@ -38,5 +42,6 @@ private:
     qint64 longestOnCore = 0;
     std::atomic<int> answered{0};
     std::atomic<bool> stopping{false};
+    long majorFaultsAtStart = 0;
     std::thread poster;
 };
