@@ -10,7 +10,7 @@
 #include "controls/message_box.h"
 #include "controls/save_dialog.h"
 #include "files/installed_data.h"
-#include "files/line_list.h"
+#include "files/memory_blocks.h"
 #include "files/safe_writer.h"
 #include "help/zembrik_help_edit.h"
 #include "main_window/directory_transfer.h"

@@ -7,7 +7,7 @@
 #include "bench/bench_tools.h"
 #include "bench/bench_window.h"
 #include "controls/clock.h"
-#include "files/line_list.h"
+#include "files/memory_blocks.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 #include "help/directory_list_help.h"

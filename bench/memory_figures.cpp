@@ -64,30 +64,39 @@ int memoryRun(const QStringList& arguments)
     return 0;
 }
 
-void measureMemory(const QString& self, const FolderSet& folders)
+namespace {
+
+void measureMemoryOf(const QString& self, const BenchFolder& small, const BenchFolder& large,
+                     NameSet names)
 {
-    const BenchFolder& largest = folders.large.constLast();
     QProcess process;
-    process.start(self, {"--memory", folders.small.path, largest.path,
-                         QString::number(largest.contents.files)});
+    process.start(self,
+                  {"--memory", small.path, large.path, QString::number(large.contents.files)});
     process.waitForFinished(-1);
     const QStringList out = QString(process.readAllStandardOutput()).split(' ');
     const MemoryFigures figures{out.value(0).toDouble(), out.value(1).toDouble(),
                                 out.value(2).toDouble()};
-    const double names = static_cast<double>(largest.contents.nameBytes) / largest.contents.files;
-    const QString label =
-        QString("%1, %2").arg(nameSetLabel(folders.names)).arg(largest.contents.files);
-    const double peakGoal = 2 * names + peakBeyondTwice;
+    const double name = static_cast<double>(large.contents.nameBytes) / large.contents.files;
+    const QString label = QString("%1, %2").arg(nameSetLabel(names)).arg(large.contents.files);
+    const double peakGoal = 2 * name + peakBeyondTwice;
     reportFigure("peak per name after 1 click, " + label, bytesText(figures.peakAfterOne),
-                 "name " + bytesText(names), "<= " + bytesText(peakGoal),
+                 "name " + bytesText(name), "<= " + bytesText(peakGoal),
                  figures.peakAfterOne <= peakGoal);
     reportFigure("peak per name after 13 clicks, " + label, bytesText(figures.peakAfterThirteen),
                  "", "<= " + bytesText(peakGoal), figures.peakAfterThirteen <= peakGoal);
     const double growth = figures.peakAfterThirteen / figures.peakAfterOne;
     reportFigure("peak after 13 clicks / after 1, " + label, QString::asprintf("%.2f", growth), "",
                  QString::asprintf("<= %.2f", flatPeakGrowth), growth <= flatPeakGrowth);
-    const double heldGoal = names + heldBeyondNames;
+    const double heldGoal = name + heldBeyondNames;
     reportFigure("held per name after 4 Clear+click, " + label, bytesText(figures.heldAfterFour),
-                 "name " + bytesText(names), "<= " + bytesText(heldGoal),
+                 "name " + bytesText(name), "<= " + bytesText(heldGoal),
                  figures.heldAfterFour <= heldGoal);
+}
+
+} // namespace
+
+void measureMemory(const QString& self, const FolderSet& folders)
+{
+    for (const BenchFolder& large : folders.large)
+        measureMemoryOf(self, folders.small, large, folders.names);
 }

@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// Memory of the two lists over repeated clicks on a set's largest folder,
-// measured in a process of its own (started with --memory), against the
+// Memory of the two lists over repeated clicks on each of a set's large
+// folders, measured in a process of its own (started with --memory), against the
 // names' own bytes: the peak after the first click and after the
 // thirteenth, and what the process holds after four transfers, each after a
 // Clear. Each large click follows a click elsewhere, so it reads the folder

@@ -22,7 +22,7 @@
 #include "bench/bench_tools.h"
 #include "bench/memory_figures.h"
 #include "controls/clock.h"
-#include "files/line_list.h"
+#include "files/memory_blocks.h"
 #include "files/name_codec.h"
 #include "files/safe_writer.h"
 

@@ -278,7 +278,7 @@ void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& key
 }
 
 // Each name's index, in display order.
-std::vector<quint32> displayOrder(const SortKeys& keys)
+GrowingArray<quint32> displayOrder(const SortKeys& keys)
 {
     const LineList& names = keys.names();
     std::vector<SortEntry> entries(static_cast<size_t>(names.size()));
@@ -290,8 +290,8 @@ std::vector<quint32> displayOrder(const SortKeys& keys)
         sortRangesOnTwoThreads(entries, keys, std::move(pending));
     else
         sortRanges(entries, keys, std::move(pending));
-    std::vector<quint32> order(entries.size());
-    std::ranges::transform(entries, order.begin(), &SortEntry::index);
+    GrowingArray<quint32> order;
+    std::ranges::transform(entries, order.extend(names.size()), &SortEntry::index);
     return order;
 }
 
@@ -332,9 +332,10 @@ void sortForDisplay(LineList& names, DisplayKeys keys)
     Q_ASSERT(keys.size() == names.size());
     // Only the names and their order are held while the sorted copy is made:
     // the keys and the sort's entries (four times the order's size) are gone
-    // by then, so the peak is the names twice and four bytes a name.
+    // by then, and the order becomes the copy's line ends, so the peak is the
+    // names twice and four bytes a name.
     const LineList listed = std::exchange(names, {});
-    const std::vector<quint32> order = displayOrder(
+    GrowingArray<quint32> order = displayOrder(
         SortKeys(listed, std::exchange(keys.folded, {}), std::exchange(keys.keyAt, {})));
-    names = LineList::gathered(listed, order);
+    names = LineList::gathered(listed, std::move(order));
 }

@@ -1,5 +1,6 @@
 #include "files/file_names.h"
 
+#include "files/memory_blocks.h"
 #include "files/open_directory.h"
 #include "files/second_core.h"
 #include "files/thread_check.h"
@@ -20,7 +21,7 @@ constexpr qsizetype progressStep = 4096;
 // bytes: small blocks, which the C library gives again to the next batch,
 // never blocks so large that each comes from the system and goes back.
 constexpr qsizetype batchNames = 1024;
-constexpr qsizetype batchBytes = qsizetype(60) * 1024;
+constexpr qsizetype batchBytes = qsizetype(16) * 1024;
 
 LineList newBatch()
 {
@@ -85,7 +86,7 @@ public:
     }
 
 private:
-    static constexpr size_t mostWaiting = 8;
+    static constexpr size_t mostWaiting = 4;
 
     std::mutex lock;
     std::condition_variable changed;
@@ -194,5 +195,6 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     DisplayKeys keys = beside.keys();
     sortForDisplay(files.names, std::move(keys));
     beside.finish();
+    giveBackFreedMemory();
     return files;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/memory_blocks.h"
+
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -16,7 +18,7 @@ template <typename T> class GrowingArray {
 
 public:
     GrowingArray() = default;
-    ~GrowingArray() { std::free(items); }
+    ~GrowingArray() { freeBlock(items, static_cast<size_t>(room) * sizeof(T)); }
     GrowingArray(const GrowingArray& other) { append(other.items, other.count); }
     GrowingArray(GrowingArray&& other) noexcept
         : items(std::exchange(other.items, nullptr))
@@ -32,6 +34,7 @@ public:
     }
 
     const T* data() const { return items; }
+    T* data() { return items; }
     qsizetype size() const { return count; }
     qsizetype capacity() const { return room; }
     const T& operator[](qsizetype i) const { return items[i]; }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <malloc.h>
 
 LineList LineList::fromStrings(const QStringList& lines)
 {
@@ -15,45 +14,63 @@ LineList LineList::fromStrings(const QStringList& lines)
     return list;
 }
 
-LineList LineList::gathered(const LineList& from, const std::vector<quint32>& order)
+namespace {
+
+// Copies the lines at indexes first to last of from's block to bytes, from
+// end on, and puts the end of each in bytes in place of its index.
+void copyInPlaceOfIndexes(const LineList& from, quint32* indexes, char* bytes, qsizetype first,
+                          qsizetype last, qsizetype end)
+{
+    for (qsizetype i = first; i < last; ++i) {
+        const QByteArrayView line = from.at(indexes[i]);
+        if (!line.isEmpty())
+            std::memcpy(bytes + end, line.data(), static_cast<size_t>(line.size()));
+        end += line.size();
+        indexes[i] = static_cast<quint32>(end);
+    }
+}
+
+} // namespace
+
+LineList LineList::gathered(const LineList& from, GrowingArray<quint32> order)
 {
     // Fewer lines are copied in less time than a thread takes to start.
-    constexpr size_t linesWorthTwoThreads = 20000;
+    constexpr qsizetype linesWorthTwoThreads = 20000;
+    const qsizetype count = order.size();
+    const qsizetype half = count < linesWorthTwoThreads ? count : count / 2;
+    qsizetype firstHalfBytes = 0;
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        total += from.at(order[i]).size();
+        if (i + 1 == half)
+            firstHalfBytes = total;
+    }
     LineList list;
-    if (order.empty())
-        return list;
-    if (from.byteSize() >= endRange) { // the rare list whose ends need noting apart
-        list.reserve(static_cast<qsizetype>(order.size()), from.byteSize());
-        for (const quint32 index : order)
-            list.append(from.at(index));
+    if (total >= endRange) { // the rare list whose ends need noting apart
+        list.reserve(count, total);
+        for (qsizetype i = 0; i < count; ++i)
+            list.append(from.at(order[i]));
         return list;
     }
+    if (count == 0)
+        return list;
+    // Each index gives way to its line's end once the line is copied: the
+    // order's room becomes the new list's ends, so the copy costs the lines'
+    // bytes and nothing beside them. The lines are read in any order, from
+    // all over the block: most of the time goes in waiting for memory, which
+    // two cores do at once.
     Block& own = list.ownBlock();
-    quint32* const ends = own.ends.extend(static_cast<qsizetype>(order.size()));
-    quint32 end = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        end += static_cast<quint32>(from.at(order[i]).size());
-        ends[i] = end;
+    char* const bytes = own.bytes.extend(total);
+    quint32* const indexes = order.data();
+    if (half < count) {
+        auto secondHalf = startOnSecondCore(
+            [&] { copyInPlaceOfIndexes(from, indexes, bytes, half, count, firstHalfBytes); });
+        copyInPlaceOfIndexes(from, indexes, bytes, 0, half, 0);
+        secondHalf.get();
+    } else {
+        copyInPlaceOfIndexes(from, indexes, bytes, 0, count, 0);
     }
-    char* const bytes = own.bytes.extend(end);
-    const auto copy = [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) {
-            const QByteArrayView line = from.at(order[i]);
-            if (!line.isEmpty())
-                std::memcpy(bytes + (i == 0 ? 0 : ends[i - 1]), line.data(),
-                            static_cast<size_t>(line.size()));
-        }
-    };
-    if (order.size() < linesWorthTwoThreads) {
-        copy(0, order.size());
-        return list;
-    }
-    // The lines are read in any order, from all over the block: most of the
-    // time goes in waiting for memory, which two cores do at once.
-    const size_t half = order.size() / 2;
-    auto secondHalf = startOnSecondCore([&] { copy(half, order.size()); });
-    copy(0, half);
-    secondHalf.get();
+    own.ends = std::move(order);
     return list;
 }
 
@@ -186,10 +203,4 @@ bool LineList::operator==(const LineList& other) const
     if (size() != other.size())
         return false;
     return size() == 0 || *block == *other.block;
-}
-
-void returnLargeBlocksToTheSystem()
-{
-    constexpr int largeBlock = 256 * 1024;
-    ::mallopt(M_MMAP_THRESHOLD, largeBlock);
 }

@@ -26,9 +26,10 @@ public:
     LineList() = default;
     static LineList fromStrings(const QStringList& lines);
     // The lines of from in the order of the indexes given (each below
-    // from.size()): the block is made at its size at once, and a large list's
-    // bytes are copied on two cores.
-    static LineList gathered(const LineList& from, const std::vector<quint32>& order);
+    // from.size()): the block is made at its size at once, a large list's
+    // bytes are copied on two cores, and the indexes' room is taken over for
+    // the new list's line ends.
+    static LineList gathered(const LineList& from, GrowingArray<quint32> order);
 
     qsizetype size() const { return block ? block->ends.size() : 0; }
     bool isEmpty() const { return size() == 0; }
@@ -91,10 +92,3 @@ private:
 
     std::shared_ptr<Block> block;
 };
-
-// Large lists come straight from the system and go back to it when released,
-// so that a list of a million names, once cleared, costs nothing, and a run of
-// large transfers does not leave the process larger each time. Without it the
-// C library raises its threshold for that after the first large release and
-// keeps later blocks in its heap. Called once at start-up.
-void returnLargeBlocksToTheSystem();

@@ -61,15 +61,16 @@ private slots:
         LineList from;
         for (int i = 0; i < count; ++i)
             from.append(QByteArrayView(QByteArray(i % 300, char('a' + i % 26))));
-        std::vector<quint32> order;
+        GrowingArray<quint32> order;
         for (int i = count - 1; i >= 0; i -= 2)
             order.push_back(static_cast<quint32>(i));
         for (int i = 0; i < count; i += 3)
             order.push_back(static_cast<quint32>(i));
-        const LineList gathered = LineList::gathered(from, order);
-        QCOMPARE(gathered.size(), qsizetype(order.size()));
-        for (size_t i = 0; i < order.size(); ++i)
-            QCOMPARE(gathered.at(qsizetype(i)), from.at(order[i]));
+        const GrowingArray<quint32> given = order;
+        const LineList gathered = LineList::gathered(from, std::move(order));
+        QCOMPARE(gathered.size(), given.size());
+        for (qsizetype i = 0; i < given.size(); ++i)
+            QCOMPARE(gathered.at(i), from.at(given[i]));
         QCOMPARE(LineList::gathered(from, {}).size(), 0);
     }
 
