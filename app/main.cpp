@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
     }
     const UserFolders folders = userFoldersBeforeQt();
     ignoreFileSizeLimitSignal();
-    returnLargeBlocksToTheSystem();
+    setUpTheAllocator();
     reachScreenReadersStartedLater();
     QtArguments qtArguments(argv[0], outcome.sessionId);
     QApplication application(qtArguments.count, qtArguments.pointers.data());

@@ -166,7 +166,7 @@ void measureViewer(const QString& self, const QString& root)
 
 int main(int argc, char* argv[])
 {
-    returnLargeBlocksToTheSystem();
+    setUpTheAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();

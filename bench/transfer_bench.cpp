@@ -258,7 +258,7 @@ int main(int argc, char* argv[])
 {
     // Set up as the program is.
     ignoreFileSizeLimitSignal();
-    returnLargeBlocksToTheSystem();
+    setUpTheAllocator();
     const bool onDisplay = std::any_of(
         argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "--on-display") == 0; });
     if (onDisplay && qEnvironmentVariableIsEmpty("DISPLAY")) {

@@ -1,5 +1,6 @@
 #include "files/display_order.h"
 
+#include "files/memory_blocks.h"
 #include "files/name_codec.h"
 #include "files/second_core.h"
 
@@ -332,10 +333,12 @@ void sortForDisplay(LineList& names, DisplayKeys keys)
     Q_ASSERT(keys.size() == names.size());
     // Only the names and their order are held while the sorted copy is made:
     // the keys and the sort's entries (four times the order's size) are gone
-    // by then, and the order becomes the copy's line ends, so the peak is the
-    // names twice and four bytes a name.
+    // by then, what the C library kept of them and of the reading's batches is
+    // given back, and the order becomes the copy's line ends, so the peak is
+    // the names twice and four bytes a name.
     const LineList listed = std::exchange(names, {});
     GrowingArray<quint32> order = displayOrder(
         SortKeys(listed, std::exchange(keys.folded, {}), std::exchange(keys.keyAt, {})));
+    giveBackFreedMemory();
     names = LineList::gathered(listed, std::move(order));
 }

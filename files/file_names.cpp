@@ -195,6 +195,6 @@ FileResult<FileNames> readFileNames(const QString& directory, std::atomic<qsizet
     DisplayKeys keys = beside.keys();
     sortForDisplay(files.names, std::move(keys));
     beside.finish();
-    giveBackFreedMemory();
+    giveBackFreedMemory(); // what the work beside held
     return files;
 }

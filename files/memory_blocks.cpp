@@ -28,10 +28,11 @@ void givePagesBackInSteps(void* block, std::size_t bytes)
 
 } // namespace
 
-void returnLargeBlocksToTheSystem()
+void setUpTheAllocator()
 {
     constexpr int largeBlock = 256 * 1024;
     ::mallopt(M_MMAP_THRESHOLD, largeBlock);
+    ::mallopt(M_ARENA_MAX, 1);
 }
 
 void giveBackFreedMemory()

@@ -4,17 +4,23 @@
 
 // How the program's large blocks of memory come from the system and go back.
 
-// Large lists come straight from the system and go back to it when released,
-// so that a list of a million names, once cleared, costs nothing, and a run of
-// large transfers does not leave the process larger each time. Without it the
-// C library raises its threshold for that after the first large release and
-// keeps later blocks in its heap. Called once at start-up.
-void returnLargeBlocksToTheSystem();
+// Sets up the C library's allocator, once at start-up, before any thread:
+// - Large lists come straight from the system and go back to it when
+//   released, so that a list of a million names, once cleared, costs nothing,
+//   and a run of large transfers does not leave the process larger each time.
+//   Without it the C library raises its threshold for that after the first
+//   large release and keeps later blocks in its heap.
+// - All threads share one arena. By default each thread that runs beside
+//   another takes an arena of its own, and as every job is a thread of its
+//   own, a run of clicks spread what they freed over a dozen arenas, each
+//   keeping some: 0.2-0.6 MB a click more at the peak. The program's threads
+//   allocate little and seldom (names go in large blocks), so sharing costs
+//   no measurable time.
+void setUpTheAllocator();
 
-// Gives the system back the pages of memory that is free: the C library keeps
-// what a thread frees in that thread's arena, and each job's thread may take
-// another arena, so without it every arena a read ever used would keep what
-// the read held beside its names. Takes a fraction of a millisecond.
+// Gives the system back the pages of memory that is free, which the C library
+// keeps otherwise: a read calls it once its batches and the sort's work are
+// gone. Takes a fraction of a millisecond.
 void giveBackFreedMemory();
 
 // Frees a block that came from malloc or realloc, bytes long. The system
