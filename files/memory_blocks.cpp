@@ -1,5 +1,6 @@
 #include "files/memory_blocks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -11,22 +12,26 @@ namespace {
 // A step's pages go back in a fraction of a millisecond.
 constexpr std::size_t stepBytes = std::size_t(4) << 20;
 
-// Gives back the whole pages of the block, a step at a time. Its bytes are
-// lost; the block itself stays the caller's to free.
-void givePagesBackInSteps(void* block, std::size_t bytes)
+} // namespace
+
+void givePagesBack(void* block, std::size_t bytes)
 {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    std::uintptr_t from = (start + page - 1) / page * page;
-    const std::uintptr_t end = (start + bytes) / page * page;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    char* const first = static_cast<char*>(block);
+    const auto address = reinterpret_cast<std::uintptr_t>(first);
+    // The bytes before the first whole page, and after the last.
+    const std::size_t head = (page - address % page) % page;
+    const std::size_t tail = (address + bytes) % page;
+    if (bytes < head + tail)
+        return; // within one page
+    std::size_t from = head;
+    const std::size_t end = bytes - tail;
     while (from < end) {
-        const std::uintptr_t to = end - from > stepBytes ? from + stepBytes : end;
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-        from = to;
+        const std::size_t step = std::min(stepBytes, end - from);
+        ::madvise(first + from, step, MADV_DONTNEED);
+        from += step;
     }
 }
-
-} // namespace
 
 void setUpTheAllocator()
 {
@@ -43,6 +48,6 @@ void giveBackFreedMemory()
 void freeBlock(void* block, std::size_t bytes)
 {
     if (block && bytes >= 4 * stepBytes)
-        givePagesBackInSteps(block, bytes);
+        givePagesBack(block, bytes);
     std::free(block);
 }

@@ -29,3 +29,8 @@ void giveBackFreedMemory();
 // does when the C library grows its heap: 255 MB of names took 14 ms. So a
 // large block's pages go back a few megabytes at a time first.
 void freeBlock(void* block, std::size_t bytes);
+
+// Gives the system back the whole pages within bytes from block, a few
+// megabytes at a time (see freeBlock): they read as zeros afterwards, and the
+// bytes of pages that lie only partly within keep their values.
+void givePagesBack(void* block, std::size_t bytes);
