@@ -23,6 +23,9 @@ constexpr qsizetype chunkBytes = 8;
 constexpr quint32 goesOn = chunkBytes + 1;
 // Fewer names are sorted in less time than a thread takes to start.
 constexpr size_t namesWorthTwoThreads = 20000;
+// A sort of fewer names leaves less free memory behind than giving it back
+// costs (the tree sorts a folder's few names on the window's thread).
+constexpr qsizetype namesWorthGivingBack = 20000;
 
 // A to Z lowered in eight ASCII bytes at once: a byte gets 0x20 added where it
 // is at least 'A' and at most 'Z'. No byte carries into the next, since each
@@ -339,6 +342,7 @@ void sortForDisplay(LineList& names, DisplayKeys keys)
     const LineList listed = std::exchange(names, {});
     GrowingArray<quint32> order = displayOrder(
         SortKeys(listed, std::exchange(keys.folded, {}), std::exchange(keys.keyAt, {})));
-    giveBackFreedMemory();
+    if (listed.size() >= namesWorthGivingBack)
+        giveBackFreedMemory();
     names = LineList::gathered(listed, std::move(order));
 }
