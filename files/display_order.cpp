@@ -23,6 +23,12 @@ constexpr qsizetype chunkBytes = 8;
 constexpr quint32 goesOn = chunkBytes + 1;
 // Fewer names are sorted in less time than a thread takes to start.
 constexpr size_t namesWorthTwoThreads = 20000;
+// A range of this many names or fewer is sorted by comparing their keys whole:
+// each name is read from memory once, not once for every eight bytes that
+// its key shares with another's.
+constexpr ptrdiff_t fewNames = 16;
+// How many names ahead of the one whose key is read the next is fetched.
+constexpr ptrdiff_t fetchAhead = 8;
 // A sort of fewer names leaves less free memory behind than giving it back
 // costs (the tree sorts a folder's few names on the window's thread).
 constexpr qsizetype namesWorthGivingBack = 20000;
@@ -158,6 +164,31 @@ public:
         return std::max<qsizetype>(most, 0);
     }
 
+    // Compares the keys of a and b from offset on: below 0 when a's comes
+    // first, 0 when they are equal.
+    int compareFrom(quint32 a, quint32 b, qsizetype offset) const
+    {
+        const qsizetype sizeA = keySize(a);
+        const qsizetype sizeB = keySize(b);
+        for (;; offset += chunkBytes) {
+            const quint64 chunkA = chunk(a, offset);
+            const quint64 chunkB = chunk(b, offset);
+            if (chunkA != chunkB)
+                return chunkA < chunkB ? -1 : 1;
+            if (sizeA - offset <= chunkBytes || sizeB - offset <= chunkBytes)
+                return sizeA < sizeB ? -1 : (sizeA > sizeB ? 1 : 0);
+        }
+    }
+
+    // Starts fetching the key bytes of index from offset into the cache: the
+    // names lie all over memory in the order they are sorted in.
+    void fetch(quint32 index, qsizetype offset) const
+    {
+        const qint32 at = keyOf(index);
+        const QByteArrayView bytes = at >= 0 ? folded.at(at) : list.at(index);
+        __builtin_prefetch(bytes.data() + std::min(offset, bytes.size()));
+    }
+
     // Names whose keys are equal: by their characters' codes, as text compares.
     bool exactlyBefore(quint32 a, quint32 b) const
     {
@@ -197,6 +228,17 @@ struct Range {
     qsizetype offset = 0;
 };
 
+using EntryIt = std::vector<SortEntry>::iterator;
+
+// Sorts few entries by their keys from offset on, equal keys in exact order.
+void sortFew(EntryIt first, EntryIt last, qsizetype offset, const SortKeys& keys)
+{
+    std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) {
+        const int order = keys.compareFrom(a.index, b.index, offset);
+        return order != 0 ? order < 0 : keys.exactlyBefore(a.index, b.index);
+    });
+}
+
 // Sorts the range by the keys' chunk at its offset. Runs of entries that tie
 // and whose keys go on are left in pending for the next chunk; runs of equal
 // keys are put in exact order.
@@ -205,18 +247,24 @@ void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKe
 {
     const auto first = entries.begin() + static_cast<qsizetype>(range.first);
     const auto last = entries.begin() + static_cast<qsizetype>(range.last);
+    if (last - first <= fewNames) {
+        sortFew(first, last, range.offset, keys);
+        return;
+    }
     // What all keys of the range share beyond its offset, found in the same
     // pass: a long shared beginning is passed over at once, not a chunk at a
     // time, each of which would read every name again.
     qsizetype shared = std::numeric_limits<qsizetype>::max();
     for (auto entry = first; entry != last; ++entry) {
+        if (last - entry > fetchAhead)
+            keys.fetch(entry[fetchAhead].index, range.offset);
         const qsizetype left = keys.keySize(entry->index) - range.offset;
         entry->chunk = keys.chunk(entry->index, range.offset);
         entry->left = static_cast<quint32>(std::clamp<qsizetype>(left, 0, goesOn));
         if (shared >= chunkBytes)
             shared = keys.commonLength(entry->index, first->index, range.offset, shared);
     }
-    if (last - first > 1 && shared >= chunkBytes) {
+    if (shared >= chunkBytes) {
         pending.push_back({range.first, range.last, range.offset + shared});
         return;
     }

@@ -13,7 +13,9 @@
 // them alone (ASCII with bytes that are not UTF-8 between). Names are sorted by eight key bytes at
 // a time, held as numbers beside them, and only names that still tie read their next eight: the
 // cost grows with the bytes that tell names apart, never with comparisons of long shared
-// beginnings. A large list is sorted on two threads once the first eight bytes have split it.
+// beginnings. A few names that still tie are sorted by comparing their keys whole, so that each
+// is read from memory once. A large list is sorted on two threads once the first eight bytes have
+// split it.
 void sortForDisplay(LineList& names);
 
 // The keys that names are ordered by, made ahead of the sort a batch of names
