@@ -3,8 +3,14 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+#include <cerrno>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace jobs {
 
@@ -45,6 +51,27 @@ QHash<QString, KeyedState>& keyedJobs() // the window's thread's only
     return jobs;
 }
 
+// A job's thread gives way to the window's thread: it never takes a core from
+// it by waking (a cold read wakes every fraction of a millisecond, each time
+// cutting short the step the window's thread was taking), and a step of the
+// window's thread preempted, or waiting for Qt's own helper threads (which
+// paint large areas in parts), gets a core back within a tick, not after a
+// job's whole share. While the window's thread waits, as it mostly does
+// during a job, the job has the cores to itself. Threads the job starts
+// inherit both. Where either cannot be had, the job runs as before.
+constexpr int jobNiceness = 5;
+
+void giveWayToTheWindowThread()
+{
+    const sched_param none{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &none);
+    const auto self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, self, std::min(niceness + jobNiceness, 19));
+}
+
 } // namespace
 
 Job start(std::function<void()> work, std::shared_ptr<State> state)
@@ -55,6 +82,7 @@ Job start(std::function<void()> work, std::shared_ptr<State> state)
     running.fetch_add(1);
     try {
         std::thread([state, work = std::move(work)]() mutable {
+            giveWayToTheWindowThread();
             work();
             work = nullptr; // what it captured goes with the thread
             state->done.store(true, std::memory_order_release);

@@ -48,7 +48,9 @@ private:
 };
 
 // Starts work on a thread of its own, with state (a fresh one when none is
-// given). Once it is done, the window's thread wakes, so a loop that waits
+// given). The thread, and any it starts, gives way to the window's thread
+// whenever both want a core (a batch thread, less favoured by the system than
+// the window's thread). Once it is done, the window's thread wakes, so a loop that waits
 // for it sees it at once. Called on the window's thread.
 Job start(std::function<void()> work, std::shared_ptr<State> state = {});
 

@@ -12,9 +12,22 @@
 #include <QTimer>
 
 #include <atomic>
+#include <sched.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+struct Scheduling {
+    int policy = -1;
+    int niceness = 0;
+};
+
+Scheduling schedulingOfThisThread()
+{
+    return {::sched_getscheduler(0), ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()))};
+}
 
 int threadsOfThisProcess()
 {
@@ -56,6 +69,25 @@ private slots:
         QVERIFY(busyPointerShown);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!busy::active());
+    }
+
+    // A job's thread, and a thread it starts, give way to the window's thread.
+    void jobs_andTheThreadsTheyStart_giveWayToTheWindowThread()
+    {
+        Scheduling job, started;
+        const busy::Waited<bool> waited = busy::await<bool>([&] {
+            job = schedulingOfThisThread();
+            std::thread([&] { started = schedulingOfThisThread(); }).join();
+            return true;
+        });
+        QVERIFY(waited.answered());
+        const Scheduling window = schedulingOfThisThread();
+        QCOMPARE(window.policy, SCHED_OTHER);
+        QCOMPARE(job.policy, SCHED_BATCH);
+        QCOMPARE(started.policy, SCHED_BATCH);
+        QVERIFY2(job.niceness > window.niceness || window.niceness == 19,
+                 qPrintable(QString("job %1, window %2").arg(job.niceness).arg(window.niceness)));
+        QCOMPARE(started.niceness, job.niceness);
     }
 
     // Typing acts at once during a wait; a command given meanwhile runs after
