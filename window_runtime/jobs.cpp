@@ -3,14 +3,10 @@
 #include <QCoreApplication>
 #include <QHash>
 
-#include <algorithm>
-#include <cerrno>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace jobs {
 
@@ -51,25 +47,16 @@ QHash<QString, KeyedState>& keyedJobs() // the window's thread's only
     return jobs;
 }
 
-// A job's thread gives way to the window's thread: it never takes a core from
-// it by waking (a cold read wakes every fraction of a millisecond, each time
-// cutting short the step the window's thread was taking), and a step of the
-// window's thread preempted, or waiting for Qt's own helper threads (which
-// paint large areas in parts), gets a core back within a tick, not after a
-// job's whole share. While the window's thread waits, as it mostly does
-// during a job, the job has the cores to itself. Threads the job starts
-// inherit both. Where either cannot be had, the job runs as before.
-constexpr int jobNiceness = 5;
-
+// A job's thread is a batch thread: it keeps its full share of the cores,
+// but never takes one from the window's thread by waking. A cold read wakes
+// every fraction of a millisecond, and each time cut short the step the
+// window's thread was taking (painting, or waiting for Qt's own helper
+// threads, which paint large areas in parts). Threads the job starts inherit
+// it. Where it cannot be had, the job runs as before.
 void giveWayToTheWindowThread()
 {
     const sched_param none{};
     ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &none);
-    const auto self = static_cast<id_t>(::gettid());
-    errno = 0;
-    const int niceness = ::getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        ::setpriority(PRIO_PROCESS, self, std::min(niceness + jobNiceness, 19));
 }
 
 } // namespace

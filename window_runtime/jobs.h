@@ -48,10 +48,9 @@ private:
 };
 
 // Starts work on a thread of its own, with state (a fresh one when none is
-// given). The thread, and any it starts, gives way to the window's thread
-// whenever both want a core (a batch thread, less favoured by the system than
-// the window's thread). Once it is done, the window's thread wakes, so a loop that waits
-// for it sees it at once. Called on the window's thread.
+// given). The thread, and any it starts, never takes a core from the
+// window's thread by waking (a batch thread). Once it is done, the window's thread wakes, so a loop
+// that waits for it sees it at once. Called on the window's thread.
 Job start(std::function<void()> work, std::shared_ptr<State> state = {});
 
 // Work started and not finished yet, whether anyone still waits for it or not.

@@ -15,19 +15,8 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-struct Scheduling {
-    int policy = -1;
-    int niceness = 0;
-};
-
-Scheduling schedulingOfThisThread()
-{
-    return {::sched_getscheduler(0), ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()))};
-}
 
 int threadsOfThisProcess()
 {
@@ -71,23 +60,21 @@ private slots:
         QVERIFY(!busy::active());
     }
 
-    // A job's thread, and a thread it starts, give way to the window's thread.
-    void jobs_andTheThreadsTheyStart_giveWayToTheWindowThread()
+    // A job's thread, and a thread it starts, never take a core from the
+    // window's thread by waking: they are batch threads, the window's is not.
+    void jobs_andTheThreadsTheyStart_areBatchThreads()
     {
-        Scheduling job, started;
+        int job = -1;
+        int started = -1;
         const busy::Waited<bool> waited = busy::await<bool>([&] {
-            job = schedulingOfThisThread();
-            std::thread([&] { started = schedulingOfThisThread(); }).join();
+            job = ::sched_getscheduler(0);
+            std::thread([&] { started = ::sched_getscheduler(0); }).join();
             return true;
         });
         QVERIFY(waited.answered());
-        const Scheduling window = schedulingOfThisThread();
-        QCOMPARE(window.policy, SCHED_OTHER);
-        QCOMPARE(job.policy, SCHED_BATCH);
-        QCOMPARE(started.policy, SCHED_BATCH);
-        QVERIFY2(job.niceness > window.niceness || window.niceness == 19,
-                 qPrintable(QString("job %1, window %2").arg(job.niceness).arg(window.niceness)));
-        QCOMPARE(started.niceness, job.niceness);
+        QCOMPARE(::sched_getscheduler(0), SCHED_OTHER);
+        QCOMPARE(job, SCHED_BATCH);
+        QCOMPARE(started, SCHED_BATCH);
     }
 
     // Typing acts at once during a wait; a command given meanwhile runs after
