@@ -20,18 +20,19 @@ ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension
 // Points File1 elsewhere, so that the next click reads its folder again, and
 // leaves the All Files List empty. Gives the longest window-thread step
 // meanwhile: the large lists of the click before are let go here.
-double startAfresh(BenchWindow& window, const FolderSet& folders)
+StepFigure startAfresh(BenchWindow& window, const FolderSet& folders)
 {
-    const double cleared = window.clear();
+    const StepFigure cleared = window.clear();
     const ClickOutcome small =
         window.click(folders.small.path, "", countsAfterClick(folders.small, ""));
-    return std::max({cleared, small.longestStepSeconds, window.clear()});
+    return std::max({cleared, small.longestStep, window.clear()});
 }
 
 struct ClickRun {
     double click = 0;
     double floor = 0;
     ClickOutcome outcome;
+    StepFigure longestStepBefore; // in startAfresh
 };
 
 ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolder& folder,
@@ -45,21 +46,34 @@ ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolde
     };
     if (floorFirst)
         runFloor();
-    const double afresh = startAfresh(window, folders);
+    run.longestStepBefore = startAfresh(window, folders);
     run.outcome = window.click(folder.path, extension, countsAfterClick(folder, extension), cache);
-    run.outcome.longestStepSeconds = std::max(run.outcome.longestStepSeconds, afresh);
     run.click = run.outcome.seconds;
     if (!floorFirst)
         runFloor();
     return run;
 }
 
+// Where the longest step was, what the window's thread did meanwhile, and
+// whether it had to read pages from disk.
+QString stepDetail(const Liveliness& alive)
+{
+    const StepFigure& step = alive.longestStep;
+    return QString::asprintf(
+        "%s: on a core %.3f s, waiting for one %.3f s; pages the window's "
+        "thread read from disk in a click: %ld",
+        alive.longestStepBeforeTheClick ? "in the Clear and small click before" : "in the click",
+        step.onCoreSeconds, step.waitingForCoreSeconds, alive.mostPagesReadFromDisk);
+}
+
 } // namespace
 
 void Liveliness::add(const Liveliness& other)
 {
-    longestStepSeconds = std::max(longestStepSeconds, other.longestStepSeconds);
-    longestStepOnCoreSeconds = std::max(longestStepOnCoreSeconds, other.longestStepOnCoreSeconds);
+    if (longestStep < other.longestStep) {
+        longestStep = other.longestStep;
+        longestStepBeforeTheClick = other.longestStepBeforeTheClick;
+    }
     busyCursorShown = busyCursorShown && other.busyCursorShown;
     mostPagesReadFromDisk = std::max(mostPagesReadFromDisk, other.mostPagesReadFromDisk);
 }
@@ -79,8 +93,9 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
         clicks.push_back(run.click);
         floors.push_back(run.floor);
         ratios.push_back(run.click / run.floor);
-        alive.add({run.outcome.longestStepSeconds, run.outcome.longestStepOnCoreSeconds,
-                   run.outcome.busyCursorShown, run.outcome.windowThreadPagesReadFromDisk});
+        alive.add({run.outcome.longestStep, false, run.outcome.busyCursorShown,
+                   run.outcome.windowThreadPagesReadFromDisk});
+        alive.add({run.longestStepBefore, true, true, 0});
     }
     const Spread ratio = spreadOf(ratios);
     reportFigure(QString("click, %1, %2, \"%3\", %4")
@@ -111,13 +126,10 @@ void measureClicks(BenchWindow& window, const FolderSet& folders, bool cold, int
                              .arg(nameSetLabel(folders.names))
                              .arg(folder.contents.files)
                              .arg(cache == Cache::Warm ? "warm" : "cold"),
-                         secondsText(alive.longestStepSeconds), "",
+                         secondsText(alive.longestStep.seconds), "",
                          QString::asprintf("<= %.3f s", stepGoalSeconds),
-                         alive.longestStepSeconds <= stepGoalSeconds);
-            reportDetail(QString::asprintf("longest on a core %.3f s; pages the window's thread "
-                                           "read from disk in a click: %ld",
-                                           alive.longestStepOnCoreSeconds,
-                                           alive.mostPagesReadFromDisk));
+                         alive.longestStep.seconds <= stepGoalSeconds);
+            reportDetail(stepDetail(alive));
             busyCursorShown = busyCursorShown && alive.busyCursorShown;
         }
         if (&folder == &folders.large.constLast())

@@ -21,8 +21,8 @@ struct FolderSet {
 
 // How a series of clicks on one folder kept the window alive.
 struct Liveliness {
-    double longestStepSeconds = 0;
-    double longestStepOnCoreSeconds = 0;
+    StepFigure longestStep;
+    bool longestStepBeforeTheClick = false; // in the Clear and small click before it
     bool busyCursorShown = true;
     long mostPagesReadFromDisk = 0; // by the window's thread in one click
 

@@ -1,7 +1,6 @@
 #include "bench/bench_window.h"
 
 #include "bench/bench_tools.h"
-#include "bench/step_probe.h"
 #include "directory_tree/directory_tree.h"
 #include "list_boxes/list_box.h"
 
@@ -115,8 +114,7 @@ ClickOutcome BenchWindow::click(const QString& folder, const QString& extension,
     QApplication::sendEvent(control<DirectoryTree>("Dir1"), &press);
     waitUntilShown(expected);
     outcome.seconds = secondsSince(clock);
-    outcome.longestStepSeconds = steps.longestStepSeconds();
-    outcome.longestStepOnCoreSeconds = steps.longestStepOnCoreSeconds();
+    outcome.longestStep = steps.longestStep();
     outcome.windowThreadPagesReadFromDisk = steps.pagesReadFromDisk();
     outcome.busyCursorShown = busyCursor.shown;
     return outcome;
@@ -157,11 +155,11 @@ double BenchWindow::save(const QString& path)
     return secondsSince(clock);
 }
 
-double BenchWindow::clear()
+StepFigure BenchWindow::clear()
 {
     StepProbe steps;
     control<QAction>("mnuClearAllFilesList")->trigger();
-    return steps.longestStepSeconds();
+    return steps.longestStep();
 }
 
 qsizetype BenchWindow::listCount() const

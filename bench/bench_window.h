@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/step_probe.h"
 #include "controls/message_box.h"
 #include "controls/save_dialog.h"
 #include "main_window/directory_transfer.h"
@@ -28,8 +29,7 @@ struct ShownCounts {
 // handling events (see StepProbe), until the click's last step was done.
 struct ClickOutcome {
     double seconds = 0;
-    double longestStepSeconds = 0;
-    double longestStepOnCoreSeconds = 0; // see StepProbe
+    StepFigure longestStep;
     long windowThreadPagesReadFromDisk = 0;
     bool busyCursorShown = false;
 };
@@ -55,7 +55,7 @@ public:
     // once as key repeat queues them: how many directory listings it read.
     int holdEnter(const QString& folder, int presses);
     // Clear All Files List: the longest step the window's thread took for it.
-    double clear();
+    StepFigure clear();
     qsizetype listCount() const;
 
 private:

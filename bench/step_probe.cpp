@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +22,9 @@ long majorFaultsOfThisThread()
 } // namespace
 
 StepProbe::StepProbe()
-    : majorFaultsAtStart(majorFaultsOfThisThread())
+    : schedulerCounts(::open(qPrintable(QString("/proc/self/task/%1/schedstat").arg(::gettid())),
+                             O_RDONLY | O_CLOEXEC))
+    , majorFaultsAtStart(majorFaultsOfThisThread())
 {
     clock.start();
     poster = std::thread([this] {
@@ -37,6 +40,8 @@ StepProbe::~StepProbe()
 {
     stopping = true;
     poster.join();
+    if (schedulerCounts >= 0)
+        ::close(schedulerCounts);
 }
 
 void StepProbe::post()
@@ -48,11 +53,28 @@ void StepProbe::post()
 
 namespace {
 
-qint64 threadCpuNanoseconds()
+// The time a thread has run on a core and the time it has waited for one, in
+// nanoseconds, from its scheduler counts; none where the system keeps none.
+struct SchedulerTimes {
+    qint64 onCore = -1;
+    qint64 waitingForCore = 0;
+};
+
+SchedulerTimes readSchedulerTimes(int counts)
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64{now.tv_sec} * 1000000000 + now.tv_nsec;
+    char text[96] = {};
+    SchedulerTimes times;
+    if (counts < 0 || ::pread(counts, text, sizeof text - 1, 0) <= 0)
+        return times;
+    char* end = nullptr;
+    times.onCore = std::strtoll(text, &end, 10);
+    times.waitingForCore = std::strtoll(end, nullptr, 10);
+    return times;
+}
+
+double seconds(qint64 nanoseconds)
+{
+    return static_cast<double>(nanoseconds) / 1e9;
 }
 
 } // namespace
@@ -60,12 +82,17 @@ qint64 threadCpuNanoseconds()
 void StepProbe::answer()
 {
     const qint64 waited = clock.nsecsElapsed() - postedAt.load();
-    if (waited > longestWait.load())
+    const SchedulerTimes now = readSchedulerTimes(schedulerCounts);
+    if (waited > longestWait.load()) {
         longestWait = waited;
-    const qint64 cpu = threadCpuNanoseconds();
-    if (lastAnswerCpu >= 0)
-        longestOnCore = std::max(longestOnCore, cpu - lastAnswerCpu);
-    lastAnswerCpu = cpu;
+        longest = {seconds(waited), 0, 0};
+        if (lastOnCore >= 0 && now.onCore >= 0) {
+            longest.onCoreSeconds = seconds(now.onCore - lastOnCore);
+            longest.waitingForCoreSeconds = seconds(now.waitingForCore - lastWaitingForCore);
+        }
+    }
+    lastOnCore = now.onCore;
+    lastWaitingForCore = now.waitingForCore;
     postedAt = -1;
     ++answered;
 }
@@ -75,17 +102,12 @@ long StepProbe::pagesReadFromDisk() const
     return majorFaultsOfThisThread() - majorFaultsAtStart;
 }
 
-double StepProbe::longestStepOnCoreSeconds() const
-{
-    return static_cast<double>(longestOnCore) / 1e9;
-}
-
-double StepProbe::longestStepSeconds()
+StepFigure StepProbe::longestStep()
 {
     // The probe waiting now may have been posted before the step under way
     // began; the one after it was posted after.
     const int target = answered.load() + 2;
     while (answered.load() < target)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return static_cast<double>(longestWait.load()) / 1e9;
+    return longest;
 }

@@ -6,6 +6,18 @@
 #include <atomic>
 #include <thread>
 
+// The longest step the window's thread took, and what it did meanwhile: ran
+// on a core, waited for one (the machine's other threads had both), or
+// neither (it slept, for a lock or a helper thread, or the machine's host
+// took the core from under it).
+struct StepFigure {
+    double seconds = 0;
+    double onCoreSeconds = 0;
+    double waitingForCoreSeconds = 0;
+
+    bool operator<(const StepFigure& other) const { return seconds < other.seconds; }
+};
+
 // An event-loop latency probe on the window's thread: a thread of its own
 // posts an event to the window's thread whenever the last one was answered,
 // at least every half millisecond, and notes how long each waited. The longest
@@ -19,12 +31,9 @@ public:
     StepProbe& operator=(const StepProbe&) = delete;
 
     // Handles events until a probe posted after this call was answered, so
-    // that a step under way now is counted whole; then the longest wait seen.
-    double longestStepSeconds();
-    // Of the longest time between two answers, the time the window's thread
-    // ran on a core: what is left of a step is time it waited for one (on a
-    // loaded machine, behind other processes).
-    double longestStepOnCoreSeconds() const;
+    // that a step under way now is counted whole; then the longest wait seen,
+    // with what the window's thread did between the answers around it.
+    StepFigure longestStep();
     // Pages the window's thread had to wait for the disk for (major page
     // faults) since the probe was made: the program's and its libraries'
     // own pages after the system's caches were dropped, for one.
@@ -38,8 +47,10 @@ private:
     QElapsedTimer clock;
     std::atomic<qint64> postedAt{-1}; // nanoseconds on clock; -1 while none waits
     std::atomic<qint64> longestWait{0};
-    qint64 lastAnswerCpu = -1; // the window's thread's own CPU time, nanoseconds
-    qint64 longestOnCore = 0;
+    int schedulerCounts = -1; // the window's thread's, as the system keeps them
+    qint64 lastOnCore = -1;   // nanoseconds, as of the last answer
+    qint64 lastWaitingForCore = 0;
+    StepFigure longest;
     std::atomic<int> answered{0};
     std::atomic<bool> stopping{false};
     long majorFaultsAtStart = 0;
