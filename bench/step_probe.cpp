@@ -22,8 +22,7 @@ long majorFaultsOfThisThread()
 } // namespace
 
 StepProbe::StepProbe()
-    : schedulerCounts(::open(qPrintable(QString("/proc/self/task/%1/schedstat").arg(::gettid())),
-                             O_RDONLY | O_CLOEXEC))
+    : schedulerCounts(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
     , majorFaultsAtStart(majorFaultsOfThisThread())
 {
     clock.start();
@@ -83,8 +82,7 @@ void StepProbe::answer()
 {
     const qint64 waited = clock.nsecsElapsed() - postedAt.load();
     const SchedulerTimes now = readSchedulerTimes(schedulerCounts);
-    if (waited > longestWait.load()) {
-        longestWait = waited;
+    if (seconds(waited) > longest.seconds) {
         longest = {seconds(waited), 0, 0};
         if (lastOnCore >= 0 && now.onCore >= 0) {
             longest.onCoreSeconds = seconds(now.onCore - lastOnCore);

@@ -46,9 +46,8 @@ private:
     QObject receiver;
     QElapsedTimer clock;
     std::atomic<qint64> postedAt{-1}; // nanoseconds on clock; -1 while none waits
-    std::atomic<qint64> longestWait{0};
-    int schedulerCounts = -1; // the window's thread's, as the system keeps them
-    qint64 lastOnCore = -1;   // nanoseconds, as of the last answer
+    int schedulerCounts = -1;         // the window's thread's, as the system keeps them
+    qint64 lastOnCore = -1;           // nanoseconds, as of the last answer
     qint64 lastWaitingForCore = 0;
     StepFigure longest;
     std::atomic<int> answered{0};

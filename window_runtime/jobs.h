@@ -49,8 +49,9 @@ private:
 
 // Starts work on a thread of its own, with state (a fresh one when none is
 // given). The thread, and any it starts, never takes a core from the
-// window's thread by waking (a batch thread). Once it is done, the window's thread wakes, so a loop
-// that waits for it sees it at once. Called on the window's thread.
+// window's thread by waking (a batch thread). Once it is done, the window's
+// thread wakes, so a loop that waits for it sees it at once. Called on the
+// window's thread.
 Job start(std::function<void()> work, std::shared_ptr<State> state = {});
 
 // Work started and not finished yet, whether anyone still waits for it or not.
