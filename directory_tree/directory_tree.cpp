@@ -4,6 +4,7 @@
 #include "files/directory_reader.h"
 #include "files/name_codec.h"
 #include "list_boxes/focus_mark.h"
+#include "list_boxes/scroll_bar_strips.h"
 #include "window_runtime/busy_work.h"
 #include "window_runtime/commands.h"
 
@@ -61,6 +62,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // Always there, so that a page holds as many rows near the top as deep
     // down: a bar that came with depth would make PageDown go less far.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    paintScrollBarsInStrips(*this);
     installDirectoryTreeAccessibility();
     setUpTimers();
     connectViewSignals();

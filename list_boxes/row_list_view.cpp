@@ -2,6 +2,7 @@
 
 #include "list_boxes/focus_mark.h"
 #include "list_boxes/line_widths.h"
+#include "list_boxes/scroll_bar_strips.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -17,6 +18,7 @@ RowListView::RowListView(QWidget* parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    paintScrollBarsInStrips(*this);
 }
 
 void RowListView::setTextWidth(int pixels)

@@ -5,9 +5,71 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QtMath>
+
+namespace {
+
+// Holds Qt's helper threads (its global pool, cut to one thread) until
+// letGo(): a fill Qt hands to them meanwhile waits behind the holder, which
+// gives up after a while. letGo() says whether the holder was let go in time,
+// that is, whether nothing waited for it.
+class HeldHelperThreads {
+public:
+    HeldHelperThreads()
+    {
+        pool.setMaxThreadCount(1);
+        pool.start([this] {
+            holding.release();
+            inTime = letGoNow.tryAcquire(1, 10'000);
+        });
+        holding.acquire();
+    }
+    ~HeldHelperThreads() { pool.setMaxThreadCount(maxThreads); }
+
+    bool letGo()
+    {
+        letGoNow.release();
+        pool.waitForDone();
+        return inTime;
+    }
+
+private:
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int maxThreads = pool.maxThreadCount();
+    QSemaphore holding;
+    QSemaphore letGoNow;
+    std::atomic<bool> inTime = false;
+};
+
+// A list box with both of its scroll bars, the vertical one tall.
+void fillForBothScrollBars(ListBox& box)
+{
+    box.resize(300, 700);
+    QStringList entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.append(QString(i % 7 == 0 ? 200 : 20, QChar('a' + i % 26)));
+    box.addItems(LineList::fromStrings(entries));
+    box.show();
+}
+
+// The bar as it paints itself; with a hole, the clip is not one rectangle, as
+// when part of a window is repainted.
+QImage painted(QScrollBar& bar, bool holed)
+{
+    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QRegion region(bar.rect());
+    if (holed)
+        region -= QRegion(bar.width() / 2, bar.height() / 2, 1, 1);
+    bar.render(&image, {}, region, QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
 
 class ListBoxTest : public QObject {
     Q_OBJECT
@@ -234,6 +296,39 @@ private slots:
         QCOMPARE(box->topIndex(), 99);
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(box->currentIndex().row(), 98);
+    }
+
+    void scrollBars_paintWithoutWaitingForQtsHelperThreads_data()
+    {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<bool>("holed");
+        QTest::newRow("vertical, whole") << Qt::Vertical << false;
+        QTest::newRow("vertical, holed") << Qt::Vertical << true;
+        QTest::newRow("horizontal, whole") << Qt::Horizontal << false;
+        QTest::newRow("horizontal, holed") << Qt::Horizontal << true;
+    }
+
+    // While a job's threads hold every core, Qt's helper threads wait for
+    // one: a scroll bar that waited for them kept the window's thread that
+    // long. Painted, it looks as the application's style paints it.
+    void scrollBars_paintWithoutWaitingForQtsHelperThreads()
+    {
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(bool, holed);
+        ListBox box;
+        fillForBothScrollBars(box);
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QScrollBar& bar =
+            *(orientation == Qt::Vertical ? box.verticalScrollBar() : box.horizontalScrollBar());
+        QVERIFY(bar.isVisible());
+        QImage inStrips;
+        {
+            HeldHelperThreads held;
+            inStrips = painted(bar, holed);
+            QVERIFY2(held.letGo(), "the scroll bar waited for Qt's helper threads");
+        }
+        bar.setStyle(QApplication::style());
+        QCOMPARE(inStrips, painted(bar, holed));
     }
 
     void display_showsWhatWouldNotShow_butKeepsTheEntry_data()
