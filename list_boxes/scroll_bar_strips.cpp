@@ -78,8 +78,9 @@ bool StripScrollBarStyle::paintInStrips(const QStyleOptionComplex& option, QPain
         onStrip.setRenderHints(painter.renderHints());
         onStrip.setFont(painter.font());
         onStrip.translate(-place.topLeft());
-        // Clipped, lines are drawn pixel by pixel at once; unclipped, they
-        // are handed on as a run of pixels each, one per column.
+        // With a clip of its own the painter sets a line's pixels itself;
+        // without one it hands each pixel on as a span of its own, and a long
+        // line's spans go to the helper threads.
         onStrip.setClipRect(place);
         QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &onStrip, widget);
         onStrip.end();

@@ -6,9 +6,9 @@ class QAbstractScrollArea;
 
 // The application's style, with scroll bars painted a strip of a few dozen
 // rows at a time, each into an image of its own and then onto the window.
-// Qt's raster engine hands any fill of about a hundred rows, and where part
-// of a window is repainted any line of about a hundred pixels, to its helper
-// threads in parts and waits for them. While a job's threads hold every core,
+// Qt's raster engine hands any fill of about a hundred rows, and, unless the
+// painter has a clip of its own, any line of about a hundred pixels, to its
+// helper threads in parts and waits for them. While a job's threads hold every core,
 // each such wait lasts until the scheduler's next tick, and the few fills and
 // lines of a scroll bar made one step of the window's thread last longer than
 // a frame. A strip's are small enough to be painted on the window's thread at
