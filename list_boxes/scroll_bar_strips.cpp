@@ -14,23 +14,32 @@
 
 namespace {
 
-// Qt paints a fill of fewer than 96 rows on the thread that asks for it.
-constexpr int rowsPerStrip = 64;
+// Qt paints a fill on the thread that asks for it while it has fewer than 96
+// spans, a span for each row it crosses. Where the painter scales by n, lines
+// are n device pixels thick and filled as shapes of several spans a row: a
+// strip then has 64 / (n * n) device rows, which keeps a scroll bar's outlines
+// under the limit at twice the size (tried up to that).
+constexpr int deviceRowsPerStrip = 64;
 
 struct Strip {
     QRect place;
     QImage image;
 };
 
-// Where a strip's pixels are the painter's own pixels, one for one: the
-// painter moves by whole pixels only and blends nothing in on its own.
-bool paintsPixelForPixel(const QPainter& painter)
+// The whole number of device pixels the painter makes of one of its own (as
+// on a screen scaled by two), where a strip's pixels are then the painter's
+// own, one for one: it scales alike both ways by a whole number only, moves by
+// whole device pixels and blends nothing in on its own. 0 where not.
+int wholeScale(const QPainter& painter)
 {
     const QTransform& toDevice = painter.deviceTransform();
-    return toDevice.type() <= QTransform::TxTranslate &&
-           toDevice.dx() == std::trunc(toDevice.dx()) &&
-           toDevice.dy() == std::trunc(toDevice.dy()) && painter.opacity() == 1.0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const double scale = toDevice.m11();
+    const bool pixelForPixel =
+        toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() &&
+        scale == std::trunc(scale) && scale >= 1 && toDevice.dx() == std::trunc(toDevice.dx()) &&
+        toDevice.dy() == std::trunc(toDevice.dy()) && painter.opacity() == 1.0 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    return pixelForPixel ? static_cast<int>(scale) : 0;
 }
 
 bool opaque(const QImage& image)
@@ -60,19 +69,22 @@ void StripScrollBarStyle::drawComplexControl(ComplexControl control,
 }
 
 // Says false, having painted nothing, where the strips would not give the
-// same pixels: where the painter scales or blends, or where the style leaves
-// some of the bar's pixels to show what lies beneath.
+// same pixels: where the painter scales by a fraction or blends, or where the
+// style leaves some of the bar's pixels to show what lies beneath.
 bool StripScrollBarStyle::paintInStrips(const QStyleOptionComplex& option, QPainter& painter,
                                         const QWidget* widget) const
 {
-    if (!paintsPixelForPixel(painter) || option.rect.isEmpty())
+    const int scale = wholeScale(painter);
+    if (scale == 0 || option.rect.isEmpty())
         return false;
+    const int rowsPerStrip = std::max(1, deviceRowsPerStrip / (scale * scale));
     std::vector<Strip> strips;
     const QRect whole = option.rect;
     for (int top = whole.top(); top <= whole.bottom(); top += rowsPerStrip) {
         const QRect place(whole.left(), top, whole.width(),
                           std::min(rowsPerStrip, whole.bottom() + 1 - top));
-        QImage image(place.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(place.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
         image.fill(Qt::transparent);
         QPainter onStrip(&image);
         onStrip.setRenderHints(painter.renderHints());

@@ -56,11 +56,12 @@ void fillForBothScrollBars(ListBox& box)
     box.show();
 }
 
-// The bar as it paints itself; with a hole, the clip is not one rectangle, as
-// when part of a window is repainted.
-QImage painted(QScrollBar& bar, bool holed)
+// The bar as it paints itself, on a screen scaled by scale; with a hole, the
+// clip is not one rectangle, as when part of a window is repainted.
+QImage painted(QScrollBar& bar, int scale, bool holed)
 {
-    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(bar.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QRegion region(bar.rect());
     if (holed)
@@ -301,11 +302,14 @@ private slots:
     void scrollBars_paintWithoutWaitingForQtsHelperThreads_data()
     {
         QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<int>("scale");
         QTest::addColumn<bool>("holed");
-        QTest::newRow("vertical, whole") << Qt::Vertical << false;
-        QTest::newRow("vertical, holed") << Qt::Vertical << true;
-        QTest::newRow("horizontal, whole") << Qt::Horizontal << false;
-        QTest::newRow("horizontal, holed") << Qt::Horizontal << true;
+        QTest::newRow("vertical, whole") << Qt::Vertical << 1 << false;
+        QTest::newRow("vertical, holed") << Qt::Vertical << 1 << true;
+        QTest::newRow("vertical, scaled by 2") << Qt::Vertical << 2 << true;
+        QTest::newRow("horizontal, whole") << Qt::Horizontal << 1 << false;
+        QTest::newRow("horizontal, holed") << Qt::Horizontal << 1 << true;
+        QTest::newRow("horizontal, scaled by 2") << Qt::Horizontal << 2 << true;
     }
 
     // While a job's threads hold every core, Qt's helper threads wait for
@@ -314,6 +318,7 @@ private slots:
     void scrollBars_paintWithoutWaitingForQtsHelperThreads()
     {
         QFETCH(Qt::Orientation, orientation);
+        QFETCH(int, scale);
         QFETCH(bool, holed);
         ListBox box;
         fillForBothScrollBars(box);
@@ -324,11 +329,11 @@ private slots:
         QImage inStrips;
         {
             HeldHelperThreads held;
-            inStrips = painted(bar, holed);
+            inStrips = painted(bar, scale, holed);
             QVERIFY2(held.letGo(), "the scroll bar waited for Qt's helper threads");
         }
         bar.setStyle(QApplication::style());
-        QCOMPARE(inStrips, painted(bar, holed));
+        QCOMPARE(inStrips, painted(bar, scale, holed));
     }
 
     void display_showsWhatWouldNotShow_butKeepsTheEntry_data()
