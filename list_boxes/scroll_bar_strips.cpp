@@ -17,8 +17,8 @@ namespace {
 // Qt paints a fill on the thread that asks for it while it has fewer than 96
 // spans, a span for each row it crosses. Where the painter scales by n, lines
 // are n device pixels thick and filled as shapes of several spans a row: a
-// strip then has 64 / (n * n) device rows, which keeps a scroll bar's outlines
-// under the limit at twice the size (tried up to that).
+// strip then has 64 / (n * n) device rows, which keeps a scroll bar's
+// outlines under the limit at two and three times the size.
 constexpr int deviceRowsPerStrip = 64;
 
 struct Strip {
