@@ -3,6 +3,7 @@
 #include "list_boxes/focus_mark.h"
 #include "list_boxes/line_widths.h"
 #include "list_boxes/scroll_bar_strips.h"
+#include "list_boxes/shown_part.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -19,6 +20,7 @@ RowListView::RowListView(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     paintScrollBarsInStrips(*this);
+    setItemDelegate(new ShownPartDelegate(this));
 }
 
 void RowListView::setTextWidth(int pixels)

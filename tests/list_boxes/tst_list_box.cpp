@@ -1,12 +1,14 @@
 #include "controls/fonts.h"
 #include "list_boxes/line_widths.h"
 #include "list_boxes/list_box.h"
+#include "list_boxes/shown_part.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QThreadPool>
 #include <QtMath>
@@ -334,6 +336,61 @@ private slots:
         }
         bar.setStyle(QApplication::style());
         QCOMPARE(inStrips, painted(bar, scale, holed));
+    }
+
+    void longRows_drawOnlyWhatShows_lookingAsTheirWholeText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("scrolledBy");
+        QTest::addColumn<Qt::LayoutDirection>("layout");
+        QTest::addColumn<bool>("cut");
+        const auto longName = [](const QString& piece) {
+            QString name;
+            while (name.size() < 255)
+                name += piece;
+            return name;
+        };
+        const QString latin = longName("AVA Wave ffi fl To. ");
+        QTest::newRow("Latin, kerned and joined") << latin << 0 << Qt::LeftToRight << true;
+        QTest::newRow("Latin, scrolled sideways") << latin << 400 << Qt::LeftToRight << true;
+        QTest::newRow("combining marks")
+            << longName(QString::fromUtf8("e\u0301a\u0308 ")) << 0 << Qt::LeftToRight << true;
+        QTest::newRow("emoji sequences")
+            << longName(QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467 ")) << 0
+            << Qt::LeftToRight << true;
+        QTest::newRow("CJK") << longName(QString::fromUtf8("\u6587\u4EF6\u540D ")) << 0
+                             << Qt::LeftToRight << true;
+        QTest::newRow("right to left")
+            << longName(QString::fromUtf8("abc \u05D0\u05D1 12 ")) << 0 << Qt::LeftToRight << false;
+        QTest::newRow("short") << QString("short name") << 0 << Qt::LeftToRight << false;
+        QTest::newRow("Latin, window laid out right to left")
+            << latin << 0 << Qt::RightToLeft << true;
+    }
+
+    // Qt lays out a row's whole text to draw any of it: long rows are drawn
+    // only as far as they can show, and look just as they would whole.
+    void longRows_drawOnlyWhatShows_lookingAsTheirWholeText()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, scrolledBy);
+        QFETCH(Qt::LayoutDirection, layout);
+        QFETCH(bool, cut);
+        ListBox box;
+        box.setLayoutDirection(layout);
+        box.resize(260, 200);
+        QStringList entries;
+        for (int i = 0; i < 12; ++i)
+            entries.append(QString::number(i) + name);
+        box.addItems(LineList::fromStrings(entries));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.horizontalScrollBar()->setValue(scrolledBy);
+        const QFontMetrics metrics(box.font());
+        const int shownWidth = box.viewport()->width() + scrolledBy;
+        QCOMPARE(beginningAtLeast(entries[0], metrics, shownWidth).size() < entries[0].size(), cut);
+        const QImage shown = box.viewport()->grab().toImage();
+        box.setItemDelegate(new QStyledItemDelegate(&box));
+        QCOMPARE(shown, box.viewport()->grab().toImage());
     }
 
     void display_showsWhatWouldNotShow_butKeepsTheEntry_data()
