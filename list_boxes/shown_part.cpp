@@ -65,7 +65,7 @@ QString beginningAtLeast(const QString& text, const QFontMetrics& metrics, int w
     if (2 * length >= text.size() || holdsCharactersOrderedByWholeText(text))
         return text;
     for (; length < text.size(); length *= 2) {
-        const QString beginning = text.left(characterBoundaryFrom(text, length));
+        QString beginning = text.left(characterBoundaryFrom(text, length));
         if (metrics.horizontalAdvance(beginning) >= wanted)
             return beginning;
     }
