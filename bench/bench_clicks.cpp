@@ -59,11 +59,18 @@ ClickRun runOnce(BenchWindow& window, const FolderSet& folders, const BenchFolde
 QString stepDetail(const Liveliness& alive)
 {
     const StepFigure& step = alive.longestStep;
-    return QString::asprintf(
-        "%s: on a core %.3f s, waiting for one %.3f s; pages the window's "
-        "thread read from disk in a click: %ld",
-        alive.longestStepBeforeTheClick ? "in the Clear and small click before" : "in the click",
-        step.onCoreSeconds, step.waitingForCoreSeconds, alive.mostPagesReadFromDisk);
+    const QString hostHeld =
+        step.hostHeldSeconds > 0
+            ? QString::asprintf(" (a wait of %.3f s, the machine's host holding a core at "
+                                "least %.3f s of it)",
+                                step.waitedSeconds, step.hostHeldSeconds)
+            : QString();
+    return QString::asprintf("%s%s: on a core %.3f s, waiting for one %.3f s; pages the window's "
+                             "thread read from disk in a click: %ld",
+                             alive.longestStepBeforeTheClick ? "in the Clear and small click before"
+                                                             : "in the click",
+                             qPrintable(hostHeld), step.onCoreSeconds, step.waitingForCoreSeconds,
+                             alive.mostPagesReadFromDisk);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -45,6 +46,7 @@ StepProbe::~StepProbe()
 
 void StepProbe::post()
 {
+    hostHeldAtPost = hostHeld.now();
     postedAt = clock.nsecsElapsed();
     QMetaObject::invokeMethod(
         &receiver, [this] { answer(); }, Qt::QueuedConnection);
@@ -82,12 +84,21 @@ void StepProbe::answer()
 {
     const qint64 waited = clock.nsecsElapsed() - postedAt.load();
     const SchedulerTimes now = readSchedulerTimes(schedulerCounts);
+    // Only a wait longer than the longest step yet can make a longer one: the
+    // host's counts are read for those alone.
     if (seconds(waited) > longest.seconds) {
-        longest = {seconds(waited), 0, 0};
+        StepFigure step;
+        step.waitedSeconds = seconds(waited);
         if (lastOnCore >= 0 && now.onCore >= 0) {
-            longest.onCoreSeconds = seconds(now.onCore - lastOnCore);
-            longest.waitingForCoreSeconds = seconds(now.waitingForCore - lastWaitingForCore);
+            step.onCoreSeconds = seconds(now.onCore - lastOnCore);
+            step.waitingForCoreSeconds = seconds(now.waitingForCore - lastWaitingForCore);
         }
+        step.hostHeldSeconds = std::min(
+            step.waitedSeconds, HostHeldTime::surelyHeldBetween(hostHeldAtPost, hostHeld.now()));
+        step.seconds =
+            std::min(step.waitedSeconds,
+                     std::max(step.onCoreSeconds, step.waitedSeconds - step.hostHeldSeconds));
+        longest = std::max(longest, step);
     }
     lastOnCore = now.onCore;
     lastWaitingForCore = now.waitingForCore;

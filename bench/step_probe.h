@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/host_held_time.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -11,7 +13,11 @@
 // neither (it slept, for a lock or a helper thread, or the machine's host
 // took the core from under it).
 struct StepFigure {
+    // The program's: the wait, less the time the machine's host surely held a
+    // core meanwhile, but never less than the window's thread ran on a core.
     double seconds = 0;
+    double waitedSeconds = 0; // as the probe measured it
+    double hostHeldSeconds = 0;
     double onCoreSeconds = 0;
     double waitingForCoreSeconds = 0;
 
@@ -45,9 +51,11 @@ private:
 
     QObject receiver;
     QElapsedTimer clock;
-    std::atomic<qint64> postedAt{-1}; // nanoseconds on clock; -1 while none waits
-    int schedulerCounts = -1;         // the window's thread's, as the system keeps them
-    qint64 lastOnCore = -1;           // nanoseconds, as of the last answer
+    HostHeldTime hostHeld;
+    HostHeldTime::Ticks hostHeldAtPost{}; // written before postedAt, read after it
+    std::atomic<qint64> postedAt{-1};     // nanoseconds on clock; -1 while none waits
+    int schedulerCounts = -1;             // the window's thread's, as the system keeps them
+    qint64 lastOnCore = -1;               // nanoseconds, as of the last answer
     qint64 lastWaitingForCore = 0;
     StepFigure longest;
     std::atomic<int> answered{0};
