@@ -1,6 +1,7 @@
 #include "files/safe_writer.h"
 
 #include "files/byte_paths.h"
+#include "files/line_list.h"
 #include "files/name_codec.h"
 #include "files/save_companions.h"
 #include "files/thread_check.h"
@@ -209,6 +210,33 @@ SafeWriter::Way SafeWriter::createInPlace()
     }
     inPlace.emplace(std::move(created), true, 0);
     return Way::InPlace;
+}
+
+void SafeWriter::writeLines(const LineList& lines, QByteArrayView lineEnd)
+{
+    const qsizetype count = lines.size();
+    for (qsizetype next = 0; next < count;) {
+        // As many lines as fit whole in the buffer, counted in a local, which
+        // the copies cannot be taken to change.
+        char* const room = buffer.data();
+        const qsizetype roomSize = buffer.size();
+        qsizetype filled = used;
+        for (; next < count; ++next) {
+            const QByteArrayView line = lines.at(next);
+            if (line.size() + lineEnd.size() > roomSize - filled)
+                break;
+            std::memcpy(room + filled, line.data(), static_cast<size_t>(line.size()));
+            std::memcpy(room + filled + line.size(), lineEnd.data(),
+                        static_cast<size_t>(lineEnd.size()));
+            filled += line.size() + lineEnd.size();
+        }
+        used = filled;
+        if (next < count) { // the buffer is full: the line that did not fit goes as before
+            write(lines.at(next));
+            write(lineEnd);
+            ++next;
+        }
+    }
 }
 
 void SafeWriter::writeThrough(QByteArrayView content)

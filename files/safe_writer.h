@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+class LineList;
 struct ResolvedTarget;
 
 // Writes a file by its exact bytes so that the earlier file is replaced only
@@ -60,6 +61,10 @@ public:
         std::memcpy(buffer.data() + used, content.data(), content.size());
         used += content.size();
     }
+    // Each of lines followed by lineEnd, as a write() of each would, but
+    // without two calls a line: a million short lines cost about as much as
+    // copying their bytes.
+    void writeLines(const LineList& lines, QByteArrayView lineEnd);
     // Makes the written content the file's content.
     SaveOutcome commit();
 

@@ -204,9 +204,7 @@ SaveOutcome writeAllLines(const QString& path, const LineChain& lines)
     SafeWriter writer;
     if (FileOutcome failed = writer.open(path))
         return {failed};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        writer.write(lines.at(i));
-        writer.write("\r\n");
-    }
+    for (const LineList& part : lines.parts())
+        writer.writeLines(part, "\r\n");
     return writer.commit();
 }

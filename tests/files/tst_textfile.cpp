@@ -181,6 +181,43 @@ private slots:
         QCOMPARE(readFile(path), QByteArray());
     }
 
+    // Lines are gathered a bufferful at a time: every line must come out whole
+    // and in order wherever the buffer fills, also one longer than the buffer,
+    // and across the lists of a chain.
+    void writeAllLines_fromChain_data()
+    {
+        QTest::addColumn<QList<QByteArrayList>>("parts");
+        QByteArrayList numbered;
+        for (int i = 0; i < 150000; ++i)
+            numbered.append("name_" + QByteArray::number(i) + (i % 7 == 0 ? ".txt" : ""));
+        const QByteArray longerThanTheBuffer(3 << 20, 'x');
+        QTest::newRow("short lines past several bufferfuls") << QList<QByteArrayList>{numbered};
+        QTest::newRow("a line longer than the buffer")
+            << QList<QByteArrayList>{{"a", longerThanTheBuffer, "", "b"}};
+        QTest::newRow("a chain of lists")
+            << QList<QByteArrayList>{{"/the/folder"}, numbered, {longerThanTheBuffer}, {"", "end"}};
+    }
+
+    void writeAllLines_fromChain()
+    {
+        QFETCH(QList<QByteArrayList>, parts);
+        LineChain chain;
+        QByteArray expected;
+        for (const QByteArrayList& part : parts) {
+            LineList lines;
+            for (const QByteArray& line : part) {
+                lines.append(QByteArrayView(line));
+                expected += line + "\r\n";
+            }
+            chain.append(lines);
+        }
+        const QString path = directory->filePath("chain.txt");
+        QVERIFY(!writeAllLines(path, chain).failure);
+        const QByteArray written = readFile(path);
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
+    }
+
 private:
     void makeSpecialFiles()
     {
