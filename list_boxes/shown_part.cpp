@@ -44,14 +44,13 @@ bool holdsCharactersOrderedByWholeText(const QString& text)
     return false;
 }
 
-qsizetype characterBoundaryFrom(const QString& text, qsizetype position)
+qsizetype characterBoundaryFrom(QTextBoundaryFinder& boundaries, qsizetype position)
 {
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
     boundaries.setPosition(position);
     if (boundaries.isAtBoundary())
         return position;
     const qsizetype next = boundaries.toNextBoundary();
-    return next < 0 ? text.size() : next;
+    return next < 0 ? boundaries.string().size() : next;
 }
 
 } // namespace
@@ -64,8 +63,10 @@ QString beginningAtLeast(const QString& text, const QFontMetrics& metrics, int w
     qsizetype length = wanted / std::max(1, metrics.averageCharWidth()) + 8;
     if (2 * length >= text.size() || holdsCharactersOrderedByWholeText(text))
         return text;
+    // Made once: it finds the boundaries of the whole text when made.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
     for (; length < text.size(); length *= 2) {
-        QString beginning = text.left(characterBoundaryFrom(text, length));
+        QString beginning = text.left(characterBoundaryFrom(boundaries, length));
         if (metrics.horizontalAdvance(beginning) >= wanted)
             return beginning;
     }
