@@ -222,9 +222,10 @@ struct SortEntry {
     }
 };
 
+// Sixteen bytes: a folder of short names can leave a range for every hundred.
 struct Range {
-    size_t first = 0;
-    size_t last = 0;
+    quint32 first = 0;
+    quint32 last = 0;
     qsizetype offset = 0;
 };
 
@@ -239,14 +240,37 @@ void sortFew(EntryIt first, EntryIt last, qsizetype offset, const SortKeys& keys
     });
 }
 
+// The end of the run of entries whose chunk ties with run's.
+EntryIt endOfRun(EntryIt run, EntryIt last)
+{
+    return std::find_if(run + 1, last,
+                        [&](const SortEntry& entry) { return !entry.sameChunk(*run); });
+}
+
+// A range of many names can leave thousands of runs to sort on: they are
+// counted first, so that their room is taken once, not taken again twice as
+// large while the old room is still held.
+void makeRoomForRunsGoingOn(std::vector<Range>& pending, EntryIt first, EntryIt last)
+{
+    size_t count = 0;
+    for (auto run = first; run != last;) {
+        const auto runEnd = endOfRun(run, last);
+        count += runEnd - run > 1 && run->left == goesOn ? 1 : 0;
+        run = runEnd;
+    }
+    const size_t needed = pending.size() + count;
+    if (needed > pending.capacity())
+        pending.reserve(std::max(needed, 2 * pending.capacity()));
+}
+
 // Sorts the range by the keys' chunk at its offset. Runs of entries that tie
 // and whose keys go on are left in pending for the next chunk; runs of equal
 // keys are put in exact order.
 void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKeys& keys,
                std::vector<Range>& pending)
 {
-    const auto first = entries.begin() + static_cast<qsizetype>(range.first);
-    const auto last = entries.begin() + static_cast<qsizetype>(range.last);
+    const auto first = entries.begin() + range.first;
+    const auto last = entries.begin() + range.last;
     if (last - first <= fewNames) {
         sortFew(first, last, range.offset, keys);
         return;
@@ -269,12 +293,12 @@ void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKe
         return;
     }
     std::sort(first, last);
+    makeRoomForRunsGoingOn(pending, first, last);
     for (auto run = first; run != last;) {
-        const auto runEnd = std::find_if(
-            run + 1, last, [&](const SortEntry& entry) { return !entry.sameChunk(*run); });
+        const auto runEnd = endOfRun(run, last);
         if (runEnd - run > 1 && run->left == goesOn)
-            pending.push_back({static_cast<size_t>(run - entries.begin()),
-                               static_cast<size_t>(runEnd - entries.begin()),
+            pending.push_back({static_cast<quint32>(run - entries.begin()),
+                               static_cast<quint32>(runEnd - entries.begin()),
                                range.offset + chunkBytes});
         else if (runEnd - run > 1)
             std::sort(run, runEnd, [&](const SortEntry& a, const SortEntry& b) {
@@ -300,10 +324,38 @@ size_t sizeOf(const Range& range)
     return range.last - range.first;
 }
 
+// Shares the ranges (sorted by size) out, largest first, to whichever of two
+// threads has fewer names to sort: the first thread's stay in ranges, the
+// second's are returned. Only the second's are copied, at their count: a
+// folder of short names leaves thousands of ranges, beside the sort's entries.
+std::vector<Range> takeSecondShare(std::vector<Range>& ranges)
+{
+    std::vector<bool> toSecond(ranges.size());
+    size_t shareSizes[2] = {};
+    size_t secondCount = 0;
+    for (size_t i = ranges.size(); i-- > 0;) {
+        const bool second = shareSizes[0] > shareSizes[1];
+        toSecond[i] = second;
+        shareSizes[second ? 1 : 0] += sizeOf(ranges[i]);
+        secondCount += second ? 1 : 0;
+    }
+    std::vector<Range> secondShare;
+    secondShare.reserve(secondCount);
+    size_t kept = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (toSecond[i])
+            secondShare.push_back(ranges[i]);
+        else
+            ranges[kept++] = ranges[i];
+    }
+    ranges.resize(kept);
+    return secondShare;
+}
+
 // Ranges share no entries, so two threads sort them on two cores: the largest
 // are split first until none holds more than a quarter of the names (one
 // beginning most names share would otherwise leave one thread all the work),
-// then they are shared out, largest first, to whichever thread has less.
+// then they are shared out between the threads.
 void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& keys,
                             std::vector<Range> pending)
 {
@@ -316,16 +368,11 @@ void sortRangesOnTwoThreads(std::vector<SortEntry>& entries, const SortKeys& key
         pending.pop_back();
         sortRange(entries, largest, keys, pending);
     }
-    std::vector<Range> shares[2];
-    size_t shareSizes[2] = {};
-    for (auto range = pending.rbegin(); range != pending.rend(); ++range) {
-        const int share = shareSizes[0] <= shareSizes[1] ? 0 : 1;
-        shares[share].push_back(*range);
-        shareSizes[share] += sizeOf(*range);
-    }
+    // Held here, not in the work: the work may be copied before it runs.
+    std::vector<Range> secondShare = takeSecondShare(pending);
     auto other = startOnSecondCore(
-        [&entries, &keys, share = std::move(shares[1])] { sortRanges(entries, keys, share); });
-    sortRanges(entries, keys, std::move(shares[0]));
+        [&entries, &keys, &secondShare] { sortRanges(entries, keys, std::move(secondShare)); });
+    sortRanges(entries, keys, std::move(pending));
     other.get();
 }
 
@@ -337,7 +384,7 @@ GrowingArray<quint32> displayOrder(const SortKeys& keys)
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i].index = static_cast<quint32>(i);
     std::vector<Range> pending;
-    sortRange(entries, {0, entries.size(), 0}, keys, pending);
+    sortRange(entries, {0, static_cast<quint32>(entries.size()), 0}, keys, pending);
     if (entries.size() >= namesWorthTwoThreads)
         sortRangesOnTwoThreads(entries, keys, std::move(pending));
     else
