@@ -51,6 +51,16 @@ struct ExtensionMatcher {
         return lastCharacters(decodeBytes(name), extensionLength) == extension;
     }
 
+    bool matchesEvery(const LineList& names) const
+    {
+        if (extension.isEmpty())
+            return true;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (!matches(names.at(i)))
+                return false;
+        return true;
+    }
+
     QString extension;
     QByteArray bytes;
     bool byBytes;
@@ -67,8 +77,10 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
     entries.directoryLeftOut = settings.includeDirectory && holdsLineBreak(directoryLine);
     if (settings.includeDirectory && !entries.directoryLeftOut)
         entries.directoryLine.append(QByteArrayView(directoryLine));
-    if (settings.extension.isEmpty() && !entries.directoryLeftOut &&
-        !holdsLineBreak(fileNames.allBytes())) {
+    // Every name taken (a folder of text files, say): the listing is shared,
+    // neither copied nor measured again.
+    if (!entries.directoryLeftOut && !holdsLineBreak(fileNames.allBytes()) &&
+        matcher.matchesEvery(fileNames)) {
         entries.names = fileNames;
         return entries;
     }

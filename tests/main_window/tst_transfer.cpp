@@ -75,17 +75,30 @@ private slots:
         QCOMPARE(leftOutMessage("/d", entries), QString());
     }
 
-    // Every name taken: the listing itself, held once, and a later change to
-    // the listing leaves what was taken as it was.
+    // Every name taken, with no extension or with one every name has: the
+    // listing itself, held once, and a later change to the listing leaves
+    // what was taken as it was.
+    void chooseTransferEntries_everyName_sharesTheListing_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("no extension") << "" << QStringList{"b.txt", "a.doc"} << true;
+        QTest::newRow("every name's") << "txt" << QStringList{"b.txt", "a.txt"} << true;
+        QTest::newRow("some names'") << "txt" << QStringList{"b.txt", "a.doc", "c.txt"} << false;
+    }
+
     void chooseTransferEntries_everyName_sharesTheListing()
     {
-        LineList files = LineList::fromStrings({"b", "a"});
-        const TransferEntries all = chooseTransferEntries("/d", files, {true, ""});
-        QVERIFY(all.names.sharesBytesWith(files));
-        const TransferEntries some = chooseTransferEntries("/d", files, {true, "a"});
-        QVERIFY(!some.names.sharesBytesWith(files));
-        files.append(QByteArrayView("c"));
-        QCOMPARE(all.lines().toStrings(), (QStringList{"/d", "b", "a"}));
+        QFETCH(QString, extension);
+        QFETCH(QStringList, files);
+        QFETCH(bool, shared);
+        LineList listing = LineList::fromStrings(files);
+        const TransferEntries entries = chooseTransferEntries("/d", listing, {true, extension});
+        QCOMPARE(entries.names.sharesBytesWith(listing), shared);
+        listing.append(QByteArrayView("d.txt"));
+        const auto taken = shared ? files : files.filter(".txt");
+        QCOMPARE(entries.lines().toStrings(), QStringList{"/d"} + taken);
     }
 
     void chooseTransferEntries_leavesOutNamesWithLineBreaks_data()
