@@ -9,6 +9,11 @@ namespace {
 
 constexpr double clickGoal = 1.3;         // times the floor
 constexpr double stepGoalSeconds = 0.016; // a frame at 60 Hz
+// A click of a tenth of a second spreads by a third from pair to pair on a
+// shared machine, and its floor as much: a series whose first click is
+// quicker than this runs twice as many pairs and one more, so that its median
+// does not rest on two or three of them.
+constexpr double quickClickSeconds = 0.25;
 
 ShownCounts countsAfterClick(const BenchFolder& folder, const QString& extension)
 {
@@ -91,12 +96,16 @@ Liveliness measureClickFigure(BenchWindow& window, const FolderSet& folders,
 {
     if (cache == Cache::Warm)
         runOnce(window, folders, folder, extension, cache, true, floor);
+    const int mostPairs = runs > 1 ? 2 * runs + 1 : runs;
     std::vector<double> clicks, floors, ratios;
     for (auto* samples : {&clicks, &floors, &ratios})
-        samples->reserve(static_cast<size_t>(runs));
+        samples->reserve(static_cast<size_t>(mostPairs));
     Liveliness alive;
-    for (int i = 0; i < runs; ++i) {
+    int pairs = runs;
+    for (int i = 0; i < pairs; ++i) {
         const ClickRun run = runOnce(window, folders, folder, extension, cache, i % 2 == 0, floor);
+        if (i == 0 && run.click < quickClickSeconds)
+            pairs = mostPairs;
         clicks.push_back(run.click);
         floors.push_back(run.floor);
         ratios.push_back(run.click / run.floor);

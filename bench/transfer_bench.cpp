@@ -6,8 +6,9 @@
 //
 // Usage: transfer_bench [--on-display] [--warm-only] [--names=SET,...]
 //                       [--sizes=N,...] [--quick] [runs]
-//   runs          runs per figure (5 unless given); each figure shows the
-//                 median and the spread
+//   runs          runs per figure (5 unless given; a click series whose first
+//                 click takes under a quarter second runs twice as many and
+//                 one more); each figure shows the median and the spread
 //   --on-display  on the X display in DISPLAY (xcb) instead of offscreen, warm
 //                 clicks and their window-thread steps only (not "--display",
 //                 which Qt takes for itself, with the argument after it)
