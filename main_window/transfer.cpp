@@ -51,14 +51,16 @@ struct ExtensionMatcher {
         return lastCharacters(decodeBytes(name), extensionLength) == extension;
     }
 
-    bool matchesEvery(const LineList& names) const
+    // The index of the first of names that does not match; names.size() when
+    // all do.
+    qsizetype firstNotMatching(const LineList& names) const
     {
         if (extension.isEmpty())
-            return true;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            if (!matches(names.at(i)))
-                return false;
-        return true;
+            return names.size();
+        qsizetype i = 0;
+        while (i < names.size() && matches(names.at(i)))
+            ++i;
+        return i;
     }
 
     QString extension;
@@ -77,10 +79,12 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
     entries.directoryLeftOut = settings.includeDirectory && holdsLineBreak(directoryLine);
     if (settings.includeDirectory && !entries.directoryLeftOut)
         entries.directoryLine.append(QByteArrayView(directoryLine));
+    // The names before it match: they are not matched again below.
+    const qsizetype firstNotMatching = matcher.firstNotMatching(fileNames);
     // Every name taken (a folder of text files, say): the listing is shared,
     // neither copied nor measured again.
-    if (!entries.directoryLeftOut && !holdsLineBreak(fileNames.allBytes()) &&
-        matcher.matchesEvery(fileNames)) {
+    if (!entries.directoryLeftOut && firstNotMatching == fileNames.size() &&
+        !holdsLineBreak(fileNames.allBytes())) {
         entries.names = fileNames;
         return entries;
     }
@@ -88,7 +92,7 @@ TransferEntries chooseTransferEntries(const QString& directory, const LineList& 
     entries.names.reserve(fileNames.size(), fileNames.byteSize());
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         const QByteArrayView name = fileNames.at(i);
-        if (!matcher.matches(name))
+        if (i >= firstNotMatching && !matcher.matches(name))
             continue;
         if (entries.directoryLeftOut)
             ++entries.namesLeftOutWithDirectory;
