@@ -247,6 +247,13 @@ EntryIt endOfRun(EntryIt run, EntryIt last)
                         [&](const SortEntry& entry) { return !entry.sameChunk(*run); });
 }
 
+// Whether the run's keys tie in this chunk and go on past it, so that the run
+// is sorted by the next chunk.
+bool goesOnToNextChunk(EntryIt run, EntryIt runEnd)
+{
+    return runEnd - run > 1 && run->left == goesOn;
+}
+
 // A range of many names can leave thousands of runs to sort on: they are
 // counted first, so that their room is taken once, not taken again twice as
 // large while the old room is still held.
@@ -255,7 +262,7 @@ void makeRoomForRunsGoingOn(std::vector<Range>& pending, EntryIt first, EntryIt 
     size_t count = 0;
     for (auto run = first; run != last;) {
         const auto runEnd = endOfRun(run, last);
-        count += runEnd - run > 1 && run->left == goesOn ? 1 : 0;
+        count += goesOnToNextChunk(run, runEnd) ? 1 : 0;
         run = runEnd;
     }
     const size_t needed = pending.size() + count;
@@ -296,7 +303,7 @@ void sortRange(std::vector<SortEntry>& entries, const Range& range, const SortKe
     makeRoomForRunsGoingOn(pending, first, last);
     for (auto run = first; run != last;) {
         const auto runEnd = endOfRun(run, last);
-        if (runEnd - run > 1 && run->left == goesOn)
+        if (goesOnToNextChunk(run, runEnd))
             pending.push_back({static_cast<quint32>(run - entries.begin()),
                                static_cast<quint32>(runEnd - entries.begin()),
                                range.offset + chunkBytes});
